@@ -1,0 +1,53 @@
+# The two everyday commands are `make run` and `make test`; both install what
+# is missing first. Build trees: build/ (the program and its tests),
+# build-asan/ (the core under AddressSanitizer and UBSan), build-fuzz/ (clang,
+# libFuzzer), build-bench/ (optimised, with Google Benchmark).
+
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 300
+SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+
+.PHONY: all deps build test test-main test-asan test-fuzz bench fuzz clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build -j $(JOBS)
+
+test: test-main test-asan test-fuzz
+
+test-main: build
+	ctest --test-dir build --output-on-failure -j $(JOBS)
+
+# The core and the companion tool once more, under AddressSanitizer and
+# UndefinedBehaviorSanitizer; any report stops the test.
+test-asan: deps
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTPM_BUILD_UI=OFF \
+	  -DCMAKE_CXX_FLAGS="$(SANITIZE)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)"
+	cmake --build build-asan -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+
+build-fuzz/fuzz/number_text_fuzzer: deps
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DTPM_BUILD_FUZZ=ON -DTPM_BUILD_TESTS=OFF -DTPM_BUILD_UI=OFF
+	cmake --build build-fuzz -j $(JOBS)
+
+# A short run over the committed seed corpus; new inputs go to a scratch folder.
+test-fuzz: build-fuzz/fuzz/number_text_fuzzer
+	fuzz/run build-fuzz/fuzz/number_text_fuzzer 20
+
+fuzz: build-fuzz/fuzz/number_text_fuzzer
+	fuzz/run build-fuzz/fuzz/number_text_fuzzer $(FUZZ_SECONDS)
+
+bench: deps
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTPM_BUILD_BENCH=ON -DTPM_BUILD_TESTS=OFF -DTPM_BUILD_UI=OFF
+	cmake --build build-bench -j $(JOBS)
+	build-bench/bench/tpm_bench
+
+clean:
+	rm -rf build build-asan build-fuzz build-bench

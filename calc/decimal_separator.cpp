@@ -1,0 +1,75 @@
+#include "decimal_separator.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+namespace tpm {
+
+char32_t DecimalSeparator = U'.';
+
+namespace {
+
+// Decodes `bytes` in the character set of `locale` and returns the code point
+// when they hold exactly one character, else 0.
+char32_t SingleCharacter(const char* bytes, locale_t locale) {
+  const std::size_t length = std::strlen(bytes);
+  if (length == 0) return 0;
+  // glibc's wchar_t is UCS-4, so a decoded wide character is a code point.
+  const locale_t previous = uselocale(locale);
+  std::mbstate_t state{};
+  wchar_t wide = 0;
+  const std::size_t used = std::mbrtowc(&wide, bytes, length, &state);
+  uselocale(previous);
+  const bool one = used == length && wide != 0;
+  return one ? static_cast<char32_t>(wide) : 0;
+}
+
+// The locale that governs number formats: the first of LC_ALL, LC_NUMERIC and
+// LANG that is set and not empty, as setlocale(LC_NUMERIC, "") picks it.
+const char* NumericLocaleName() {
+  for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return "C";
+}
+
+}  // namespace
+
+char32_t ReadDecimalSeparator() {
+  // The whole locale is loaded under that one name, so that the separator is
+  // decoded in the character set of the locale that defines it.
+  const locale_t numeric = newlocale(LC_ALL_MASK, NumericLocaleName(), static_cast<locale_t>(0));
+  if (numeric == static_cast<locale_t>(0)) return U'.';
+  const char32_t separator = SingleCharacter(nl_langinfo_l(RADIXCHAR, numeric), numeric);
+  freelocale(numeric);
+  return separator != 0 ? separator : U'.';
+}
+
+void RefreshDecimalSeparator() { DecimalSeparator = ReadDecimalSeparator(); }
+
+void AppendUtf8(std::string& text, char32_t codePoint) {
+  if ((codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF) codePoint = 0xFFFD;
+  auto byte = [&text](char32_t bits) { text += static_cast<char>(bits); };
+  if (codePoint < 0x80) {
+    byte(codePoint);
+  } else if (codePoint < 0x800) {
+    byte(0xC0 | (codePoint >> 6));
+    byte(0x80 | (codePoint & 0x3F));
+  } else if (codePoint < 0x10000) {
+    byte(0xE0 | (codePoint >> 12));
+    byte(0x80 | ((codePoint >> 6) & 0x3F));
+    byte(0x80 | (codePoint & 0x3F));
+  } else {
+    byte(0xF0 | (codePoint >> 18));
+    byte(0x80 | ((codePoint >> 12) & 0x3F));
+    byte(0x80 | ((codePoint >> 6) & 0x3F));
+    byte(0x80 | (codePoint & 0x3F));
+  }
+}
+
+}  // namespace tpm

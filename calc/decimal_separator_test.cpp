@@ -1,0 +1,100 @@
+#include "decimal_separator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace tpm {
+namespace {
+
+// Compiles two locales into a private folder (LOCPATH), so the test does not
+// depend on which locales the machine has generated.
+class DecimalSeparatorFromLocale : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("tpm-locales-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+    for (const char* name : {"cs_CZ", "ps_AF"}) {
+      const std::string command = "localedef -i " + std::string(name) + " -f UTF-8 '" +
+                                  (folder_ / (std::string(name) + ".UTF-8")).string() +
+                                  "' >/dev/null 2>&1";
+      ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+  }
+  static void TearDownTestSuite() { std::filesystem::remove_all(folder_); }
+
+  void SetUp() override {
+    for (const char* variable : {"LOCPATH", "LC_ALL", "LC_NUMERIC", "LANG"}) {
+      const char* value = std::getenv(variable);
+      saved_.emplace_back(variable, value ? std::optional<std::string>(value) : std::nullopt);
+      ::unsetenv(variable);
+    }
+    ::setenv("LOCPATH", folder_.c_str(), 1);
+  }
+  void TearDown() override {
+    for (const auto& [variable, value] : saved_) {
+      if (value) ::setenv(variable.c_str(), value->c_str(), 1);
+      else ::unsetenv(variable.c_str());
+    }
+  }
+
+  static inline std::filesystem::path folder_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(DecimalSeparatorFromLocale, FollowsLcAllThenLcNumericThenLang) {
+  struct Case {
+    const char* lcAll;
+    const char* lcNumeric;
+    const char* lang;
+    char32_t separator;
+  };
+  const Case cases[] = {
+      {nullptr,       nullptr,       nullptr,       U'.'},
+      {nullptr,       nullptr,       "cs_CZ.UTF-8", U','},
+      {nullptr,       "cs_CZ.UTF-8", "C.UTF-8",     U','},
+      {"C.UTF-8",     "cs_CZ.UTF-8", "cs_CZ.UTF-8", U'.'},
+      {"",            "cs_CZ.UTF-8", nullptr,       U','},     // an empty value does not count
+      {nullptr,       nullptr,       "ps_AF.UTF-8", U'\u066B'},  // beyond ASCII
+      {nullptr,       nullptr,       "xx_NOWHERE",  U'.'},     // cannot be loaded
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lcAll ? c.lcAll : "-") + " " + (c.lcNumeric ? c.lcNumeric : "-") +
+                 " " + (c.lang ? c.lang : "-"));
+    auto set = [](const char* variable, const char* value) {
+      if (value) ::setenv(variable, value, 1);
+      else ::unsetenv(variable);
+    };
+    set("LC_ALL", c.lcAll);
+    set("LC_NUMERIC", c.lcNumeric);
+    set("LANG", c.lang);
+    EXPECT_EQ(ReadDecimalSeparator(), c.separator);
+  }
+}
+
+TEST_F(DecimalSeparatorFromLocale, RefreshReadsTheSettingAgain) {
+  const char32_t previous = DecimalSeparator;
+  ::setenv("LANG", "cs_CZ.UTF-8", 1);
+  RefreshDecimalSeparator();
+  EXPECT_EQ(DecimalSeparator, U',');
+  ::setenv("LANG", "C.UTF-8", 1);
+  RefreshDecimalSeparator();
+  EXPECT_EQ(DecimalSeparator, U'.');
+  DecimalSeparator = previous;
+}
+
+TEST(AppendUtf8, EncodesEveryLength) {
+  std::string text;
+  for (char32_t c : {U',', U'\u00B7', U'\u066B', U'\U0001F600', char32_t{0xD800}}) AppendUtf8(text, c);
+  EXPECT_EQ(text, ",\u00B7\u066B\U0001F600\uFFFD");
+}
+
+}  // namespace
+}  // namespace tpm

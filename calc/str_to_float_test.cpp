@@ -1,0 +1,169 @@
+#include "str_to_float.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "exceptions.h"
+#include "test_support.h"
+
+namespace tpm {
+namespace {
+
+using test::SameBits;
+using test::SeparatorScope;
+
+TEST(StrToFloat, AcceptsTheGrammarWithCommaSeparator) {
+  SeparatorScope comma(U',');
+  struct Case {
+    const char* text;
+    Extended value;
+  };
+  const Case cases[] = {
+      {" 12,5 ",   12.5L},
+      {"+3",       3.0L},
+      {"-,5",      -0.5L},
+      {"5,",       5.0L},
+      {",5",       0.5L},
+      {",",        0.0L},
+      {"-,",       -0.0L},   // a "-" negates a zero too
+      {"-0",       -0.0L},
+      {"2,5e+1",   25.0L},
+      {"1E-2",     0.01L},   // 1 / 1E2, one rounding
+      {"1e",       1.0L},    // an exponent without digits is 0
+      {"1e+",      1.0L},
+      {"1E0003",   1000.0L},
+      {"0,1",      0.1L},
+      {"1E-4999",  0.0L},    // below the extended range: zero, accepted
+      {"00012,50", 12.5L},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_TRUE(SameBits(StrToFloat(c.text), c.value)) << static_cast<double>(StrToFloat(c.text));
+  }
+}
+
+TEST(StrToFloat, RejectsWithTheTextRepeatedUnchanged) {
+  SeparatorScope comma(U',');
+  struct Case {
+    std::string text;
+    std::size_t stop;  // where the grammar could not go on
+  };
+  const Case cases[] = {
+      {"12.5",           2},
+      {"1 000",          2},
+      {"- 5",            1},
+      {"   ",            3},
+      {"1,5,3",          3},
+      {"5-",             1},
+      {"",               0},
+      {"+",              1},
+      {"-",              1},
+      {"E5",             0},
+      {"\t5",            0},   // a tab is no space
+      {"5\t",            1},
+      {"1\u00A0000",     1},   // the non-breaking space of grouping
+      {"1E5000",         5},   // "500" reached: the "0" is left over
+      {"1E10000",        6},
+      {"1E+-5",          3},
+      {"1,5 x",          4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("'" + c.text + "'");
+    const NumberScan scan = ScanNumberText(c.text, U',');
+    EXPECT_FALSE(scan.syntax.has_value());
+    EXPECT_EQ(scan.stop, c.stop);
+    try {
+      StrToFloat(c.text);
+      ADD_FAILURE() << "accepted";
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Message(), "'" + c.text + "' is not a valid floating point value");
+    }
+  }
+}
+
+TEST(StrToFloat, RejectsValuesBeyondTheExtendedRange) {
+  SeparatorScope comma(U',');
+  for (const std::string& text : {std::string("1E4999"), std::string("-1E4933"), std::string(5000, '9')}) {
+    SCOPED_TRACE(text.substr(0, 12));
+    EXPECT_TRUE(ScanNumberText(text, U',').syntax.has_value());  // the grammar holds
+    EXPECT_THROW(StrToFloat(text), EConvertError);
+  }
+}
+
+TEST(StrToFloat, LargeExponentsStayInTheExtendedRange) {
+  SeparatorScope comma(U',');
+  const Extended big = StrToFloat("1E1000");
+  EXPECT_TRUE(std::isfinite(big));
+  EXPECT_LT(std::fabs(big / 1e1000L - 1), 1e-18L);  // three roundings, each within half an ulp
+  EXPECT_EQ(StrToFloat("1E-400"), 1e-400L);
+}
+
+TEST(ScanNumberText, SplitsTheNumberIntoItsParts) {
+  const NumberScan scan = ScanNumberText("  -012,50e-7  ", U',');
+  ASSERT_TRUE(scan.syntax.has_value());
+  EXPECT_TRUE(scan.syntax->negative);
+  EXPECT_EQ(scan.syntax->integerDigits, "012");
+  EXPECT_EQ(scan.syntax->fractionDigits, "50");
+  EXPECT_EQ(scan.syntax->exponent, -7);
+  EXPECT_EQ(scan.stop, 14u);
+}
+
+TEST(ScanNumberText, ExponentReadingStopsAtFiveHundred) {
+  struct Case {
+    const char* text;
+    int exponent;
+  };
+  const Case cases[] = {{"1E499", 499}, {"1E4999", 4999}, {"1E500", 500}, {"1E-0499", -499}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const NumberScan scan = ScanNumberText(c.text, U',');
+    ASSERT_TRUE(scan.syntax.has_value());
+    EXPECT_EQ(scan.syntax->exponent, c.exponent);
+  }
+}
+
+TEST(StrToFloat, FollowsTheSeparatorOfTheMoment) {
+  {
+    SeparatorScope point(U'.');
+    EXPECT_EQ(StrToFloat("12.5"), 12.5L);
+    EXPECT_THROW(StrToFloat("12,5"), EConvertError);
+  }
+  {
+    SeparatorScope arabic(U'\u066B');  // two bytes in UTF-8
+    EXPECT_EQ(StrToFloat("12\u066B5"), 12.5L);
+    EXPECT_EQ(StrToFloat("\u066B25"), 0.25L);
+    EXPECT_THROW(StrToFloat("12.5"), EConvertError);
+    EXPECT_THROW(StrToFloat("12\xD9"), EConvertError);  // half a separator
+  }
+}
+
+// For a whole number below 2^64 and |N| <= 27 the rule rounds once, so the
+// result must equal the C library's correctly rounded conversion.
+TEST(StrToFloat, ShortNumbersAreExactlyRounded) {
+  SeparatorScope point(U'.');
+  std::mt19937_64 random(20261215);
+  for (int i = 0; i < 20000; ++i) {
+    const std::uint64_t whole = random() % 10'000'000'000'000'000'000ULL;
+    const int exponent = static_cast<int>(random() % 55) - 27;
+    const std::string text = std::to_string(whole) + "e" + std::to_string(exponent);
+    SCOPED_TRACE(text);
+    ASSERT_TRUE(SameBits(StrToFloat(text), std::strtold(text.c_str(), nullptr)));
+  }
+}
+
+TEST(StrToFloat, LongTextsFinish) {
+  SeparatorScope comma(U',');
+  const std::string millionZeros(1'000'000, '0');
+  EXPECT_EQ(StrToFloat(millionZeros), 0.0L);
+  EXPECT_EQ(StrToFloat(millionZeros + "1,5"), 1.5L);
+  EXPECT_THROW(StrToFloat("1" + millionZeros), EConvertError);  // the whole number overflows
+  // A million fraction digits need a divisor beyond the extended range.
+  EXPECT_THROW(StrToFloat("0," + millionZeros + "1"), EConvertError);
+}
+
+}  // namespace
+}  // namespace tpm

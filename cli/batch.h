@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/calculator_state.h"
+
+namespace tpm::cli {
+
+// The output fields for one input record of entry texts:
+//   "ok" and the eleven indicator texts, as the calculator window shows them;
+//   "refused" and the refusal message;
+//   "error" and the text of the error box (a text that is no number, an
+//   overflow, or a record with other than twelve fields).
+// `state` is scratch space reused between records; no outcome depends on it.
+std::vector<std::string> RecordOutcome(CalculatorState& state,
+                                       const std::vector<std::string>& fields);
+
+// How a batch run ended.
+enum class BatchEnd { InputRead, ReadFailed, WriteFailed };
+
+// Reads CSV records of entry texts from `in` and writes one outcome record per
+// input record to `out`, in order, holding one record at a time. A UTF-8 byte
+// order mark at the start is skipped; blank lines are no records.
+BatchEnd RunBatch(std::FILE* in, std::FILE* out, char delimiter);
+
+}  // namespace tpm::cli

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace tpm::cli {
+
+// The code point of a --separator value: exactly one UTF-8 character, and
+// none that the number grammar already gives a meaning (a digit, "+", "-",
+// "E", "e", a space), which would make texts ambiguous.
+std::optional<char32_t> ParseSeparatorOption(std::string_view text);
+
+// A --delimiter value: exactly one ASCII character, not a quote, CR or LF.
+std::optional<char> ParseDelimiterOption(std::string_view text);
+
+}  // namespace tpm::cli

@@ -1,0 +1,91 @@
+// tpm-calc run as a program: options, files, exit status.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct ProgramRun {
+  int status = -1;
+  std::string output;
+};
+
+// Runs tpm-calc through the shell with `arguments`, standard error joined to
+// standard output.
+ProgramRun TpmCalc(const std::string& arguments) {
+  const std::string command = std::string("LC_ALL=C.UTF-8 '") + TPM_CALC_PATH + "' " + arguments + " 2>&1";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  ProgramRun run;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+class TpmCalcProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = std::filesystem::temp_directory_path() / ("tpm-calc-test-" + std::to_string(::getpid()) + ".csv");
+    std::ofstream(path_) <<
+        // A, B, C, D of the worked examples, then each kind of failure.
+        "28800;1800;1800;1200;900;600;300;0,5;10000;150;50;12,5\n"
+        "3600;0;299,75;0;120;60;0;0,25;500;12;8;3\n"
+        "1000;100;100;50;50;0;0;1;50;40;30;2,5\n"
+        "3600;2000;1600;0;0;0;0;1;10;0;0;1\n"
+        "28800;1800;1800;1200;900;600;300;0,5;10000;150;50;1E305\n"
+        "28800;1800;1800;1200;900;600;300;0.5;10000;150;50;12,5\n"
+        "1;2;3;4;5;6;7;8;9;10;11;12;13\n";
+  }
+  void TearDown() override { std::filesystem::remove(path_); }
+  std::filesystem::path path_;
+};
+
+TEST_F(TpmCalcProgram, ReproducesTheWorkedExamplesAndErrors) {
+  const ProgramRun run = TpmCalc("--separator , '" + path_.string() + "'");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output,
+            "ok;25200;22200;0,4505;9800; 122500;0,8750;0,8810;0,9009;0,9800;0,6806;0,7778\n"
+            "ok;3300,25;3120,25;0,1602; 480;   1440;0,9167;0,9455;0,6410;0,9600;0,5333;0,5818\n"
+            "ok;800;700;0,0714; -20;    -50;0,8000;0,8750;0,0714;-0,4000;-0,0200;-0,0250\n"
+            "refused;Pro zadané honoty nelze spočítat produktivitu údržby!\n"
+            "error;Floating point overflow.\n"
+            "error;'0.5' is not a valid floating point value.\n"
+            "error;The record has 13 fields instead of 12.\n");
+}
+
+TEST_F(TpmCalcProgram, ReadsStandardInputWithTheLocaleSeparator) {
+  // C.UTF-8 has "." as its separator, so the comma texts are refused.
+  const ProgramRun run = TpmCalc("< '" + path_.string() + "' | head -n 1");
+  EXPECT_EQ(run.output, "error;'0,5' is not a valid floating point value.\n");
+  std::ofstream(path_) << "28800,1800,1800,1200,900,600,300,0.5,10000,150,50,12.5\n";
+  const ProgramRun dotted = TpmCalc("-d , -s . - < '" + path_.string() + "'");
+  EXPECT_EQ(dotted.output, "ok,25200,22200,0.4505,9800, 122500,0.8750,0.8810,0.9009,0.9800,0.6806,0.7778\n");
+}
+
+TEST_F(TpmCalcProgram, UsageErrorsAndUnreadableFilesExitWithTwo) {
+  for (const std::string arguments : {"--separator ,,", "--separator ''", "--separator 5", "--delimiter ';;'",
+                                      "--bogus", "a.csv b.csv", "/nonexistent/input.csv", "--separator"}) {
+    SCOPED_TRACE(arguments);
+    const ProgramRun run = TpmCalc(arguments + " </dev/null");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output.rfind("tpm-calc: ", 0), 0u) << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+  }
+}
+
+TEST_F(TpmCalcProgram, HelpAndEmptyInput) {
+  const ProgramRun help = TpmCalc("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.output.find("Usage: tpm-calc"), std::string::npos);
+  const ProgramRun empty = TpmCalc("</dev/null");
+  EXPECT_EQ(empty.status, 0);
+  EXPECT_EQ(empty.output, "");
+}
+
+}  // namespace
