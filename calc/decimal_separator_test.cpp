@@ -63,7 +63,6 @@ TEST_F(DecimalSeparatorFromLocale, FollowsLcAllThenLcNumericThenLang) {
       {"C.UTF-8",     "cs_CZ.UTF-8", "cs_CZ.UTF-8", U'.'},
       {"",            "cs_CZ.UTF-8", nullptr,       U','},     // an empty value does not count
       {nullptr,       nullptr,       "ps_AF.UTF-8", U'\u066B'},  // beyond ASCII
-      {nullptr,       nullptr,       "xx_NOWHERE",  U'.'},     // cannot be loaded
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.lcAll ? c.lcAll : "-") + " " + (c.lcNumeric ? c.lcNumeric : "-") +
@@ -77,6 +76,12 @@ TEST_F(DecimalSeparatorFromLocale, FollowsLcAllThenLcNumericThenLang) {
     set("LANG", c.lang);
     EXPECT_EQ(ReadDecimalSeparator(), c.separator);
   }
+}
+
+TEST_F(DecimalSeparatorFromLocale, UnloadableLocaleGivesPoint) {
+  ::unsetenv("LOCPATH");  // the system's own locales, which lack this one
+  ::setenv("LANG", "xx_NOWHERE.UTF-8", 1);
+  EXPECT_EQ(ReadDecimalSeparator(), U'.');
 }
 
 TEST_F(DecimalSeparatorFromLocale, RefreshReadsTheSettingAgain) {

@@ -1,0 +1,134 @@
+// Each figure beside its reference, measured in the same run.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "batch.h"
+#include "calc/decimal_separator.h"
+#include "calc/extended.h"
+#include "calc/float_format.h"
+#include "calc/indicator_computation.h"
+#include "calc/str_to_float.h"
+
+namespace {
+
+using tpm::Extended;
+
+// Entry texts as students type them, with "," and with "." for strtold.
+constexpr std::array<const char*, 8> kCommaTexts = {"28800", "1800", "299,75", "0,5",
+                                                    "10000", "12,5", "0,25",   "1E-2"};
+constexpr std::array<const char*, 8> kPointTexts = {"28800", "1800", "299.75", "0.5",
+                                                    "10000", "12.5", "0.25",   "1E-2"};
+// Display values as the computation produces them.
+constexpr std::array<double, 8> kValues = {25200, 3300.25, 10000.0 / 22200, 0.875, 9800, -0.4, 2.0 / 3,
+                                           22200.0 / 7};
+
+void ComputeIndicatorsExampleA(benchmark::State& state) {
+  tpm::DecimalSeparator = U',';
+  constexpr std::array<const char*, 12> texts = {"28800", "1800", "1800", "1200",  "900", "600",
+                                                 "300",   "0,5",  "10000", "150", "50",  "12,5"};
+  tpm::CalculatorState calculator;
+  for (auto _ : state) {
+    for (tpm::InputField field : tpm::AllOf<tpm::InputField>()) {
+      tpm::RecordInputText(calculator, field, texts[static_cast<std::size_t>(field)]);
+    }
+    benchmark::DoNotOptimize(tpm::ComputeIndicators(calculator));
+  }
+}
+BENCHMARK(ComputeIndicatorsExampleA);
+
+void StrToFloat(benchmark::State& state) {
+  tpm::DecimalSeparator = U',';
+  for (auto _ : state) {
+    for (const char* text : kCommaTexts) benchmark::DoNotOptimize(tpm::StrToFloat(text));
+  }
+  state.SetItemsProcessed(state.iterations() * kCommaTexts.size());
+}
+BENCHMARK(StrToFloat);
+
+void Reference_strtold(benchmark::State& state) {
+  for (auto _ : state) {
+    for (const char* text : kPointTexts) benchmark::DoNotOptimize(std::strtold(text, nullptr));
+  }
+  state.SetItemsProcessed(state.iterations() * kPointTexts.size());
+}
+BENCHMARK(Reference_strtold);
+
+void FloatToStr(benchmark::State& state) {
+  tpm::DecimalSeparator = U',';
+  for (auto _ : state) {
+    for (double value : kValues) benchmark::DoNotOptimize(tpm::FloatToStr(value));
+  }
+  state.SetItemsProcessed(state.iterations() * kValues.size());
+}
+BENCHMARK(FloatToStr);
+
+// snprintf with the nearest format, into a std::string as FloatToStr returns.
+void Reference_snprintf_15g(benchmark::State& state) {
+  for (auto _ : state) {
+    for (double value : kValues) {
+      char buffer[40];
+      const int length = std::snprintf(buffer, sizeof buffer, "%.15Lg", static_cast<Extended>(value));
+      benchmark::DoNotOptimize(std::string(buffer, static_cast<std::size_t>(length)));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kValues.size());
+}
+BENCHMARK(Reference_snprintf_15g);
+
+void Format_4_4f(benchmark::State& state) {
+  tpm::DecimalSeparator = U',';
+  for (auto _ : state) {
+    for (double value : kValues) benchmark::DoNotOptimize(tpm::Format("%4.4f", value));
+  }
+  state.SetItemsProcessed(state.iterations() * kValues.size());
+}
+BENCHMARK(Format_4_4f);
+
+void Reference_snprintf_4_4f(benchmark::State& state) {
+  for (auto _ : state) {
+    for (double value : kValues) {
+      char buffer[40];
+      const int length = std::snprintf(buffer, sizeof buffer, "%4.4Lf", static_cast<Extended>(value));
+      benchmark::DoNotOptimize(std::string(buffer, static_cast<std::size_t>(length)));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kValues.size());
+}
+BENCHMARK(Reference_snprintf_4_4f);
+
+// tpm-calc's whole batch over a generated CSV of a million records (examples
+// A to D in turn, the numbers varied), written to /dev/null.
+void TpmCalcMillionRecords(benchmark::State& state) {
+  tpm::DecimalSeparator = U',';
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "tpm-bench-million.csv";
+  constexpr long kRecords = 1'000'000;
+  if (!std::filesystem::exists(path)) {
+    std::FILE* csv = std::fopen(path.c_str(), "w");
+    for (long i = 0; i < kRecords; ++i) {
+      std::fprintf(csv, "%ld;1800;1800;1200;900;600;300;0,5;%ld;150;50;12,5\n", 28000 + i % 1000,
+                   9000 + i % 2000);
+    }
+    std::fclose(csv);
+  }
+  for (auto _ : state) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    std::FILE* out = std::fopen("/dev/null", "wb");
+    benchmark::DoNotOptimize(tpm::cli::RunBatch(in, out, ';'));
+    std::fclose(in);
+    std::fclose(out);
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.SetItemsProcessed(state.iterations() * kRecords);
+  state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024;
+}
+BENCHMARK(TpmCalcMillionRecords)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
