@@ -80,10 +80,22 @@ std::optional<Scaled> ScaleExactly(BinaryValue v, int scale) {
   return Scaled{v.significand / wideDivisor, Compare(2 * rest, wideDivisor)};
 }
 
+// "00" to "99", so that digits are written two at a time.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
 void WriteDigits(std::uint64_t number, std::array<char, DecimalDigits::kMaxDigits>& digits) {
-  for (std::size_t i = digits.size(); i-- > 0;) {
-    digits[i] = static_cast<char>('0' + number % 10);
-    number /= 10;
+  for (std::size_t i = digits.size(); i > 0; i -= 2) {
+    const std::size_t pair = 2 * (number % 100);
+    number /= 100;
+    digits[i - 2] = kDigitPairs[pair];
+    digits[i - 1] = kDigitPairs[pair + 1];
   }
 }
 
@@ -95,7 +107,8 @@ std::optional<SignificantDigits> EighteenDigitsExactly(Extended positive) {
   // v lies in [2^(bits-1), 2^bits), so E is floor((bits-1) log10 2) + 1 or one
   // more; the loop settles which.
   const int bits = 64 - std::countl_zero(v.significand) + v.exponent;
-  int exponent = static_cast<int>(std::floor((bits - 1) * 0.30102999566398119521)) + 1;
+  // 78913 / 2^18 is log10 2 to six digits; the shift floors, negatives too.
+  int exponent = (((bits - 1) * 78913) >> 18) + 1;
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int scale = DecimalDigits::kMaxDigits - exponent;
     if (scale > kMaxExactScale || scale < -kMaxExactScale) return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "decimal_separator.h"
@@ -80,8 +81,14 @@ constexpr std::array<Extended, 10> kPowers512 = {1e0L,    1e512L,  1e1024L, 1e15
 }  // namespace
 
 NumberScan ScanNumberText(std::string_view text, char32_t separator) {
-  std::string separatorText;
-  AppendUtf8(separatorText, separator);
+  // The separator's UTF-8 bytes; ASCII, by far the usual case, needs no encoding.
+  std::string encoded;
+  const char ascii = static_cast<char>(separator);
+  std::string_view separatorText(&ascii, 1);
+  if (separator >= 0x80) {
+    AppendUtf8(encoded, separator);
+    separatorText = encoded;
+  }
 
   Reader reader(text);
   NumberSyntax number;
@@ -108,14 +115,30 @@ NumberScan ScanNumberText(std::string_view text, char32_t separator) {
 
 std::optional<Extended> ValueOf(const NumberSyntax& number) {
   // 1. The digits before and after the separator as one whole number, each
-  //    step rounded to nearest. Once it overflows it stays infinite.
+  //    step rounded to nearest. While the number stays below 2^64 every step
+  //    is exact in the 64-bit significand, so an integer gives the same value
+  //    faster; from the 20th significant digit on the extended steps round.
+  //    Once the number overflows it stays infinite.
+  constexpr std::uint64_t kExactLimit = (~std::uint64_t{0} - 9) / 10;  // n * 10 + 9 still fits
+  std::uint64_t exact = 0;
   Extended whole = 0;
+  bool inExtended = false;
   for (std::string_view digits : {number.integerDigits, number.fractionDigits}) {
     for (char digit : digits) {
+      const int value = digit - '0';
+      if (!inExtended && exact <= kExactLimit) {
+        exact = exact * 10 + static_cast<std::uint64_t>(value);
+        continue;
+      }
+      if (!inExtended) {
+        whole = static_cast<Extended>(exact);
+        inExtended = true;
+      }
       whole = whole * 10;
-      whole = whole + (digit - '0');
+      whole = whole + value;
     }
   }
+  if (!inExtended) whole = static_cast<Extended>(exact);
   if (std::isinf(whole)) return std::nullopt;
 
   // 2. Scale by 10^N, N = exponent - number of fraction digits, as three
@@ -131,13 +154,12 @@ std::optional<Extended> ValueOf(const NumberSyntax& number) {
     // The third power overflows; forming it is the scaling's overflow.
     return std::nullopt;
   }
-  const std::array<Extended, 3> powers = {kPowersUnit[magnitude % 32],
-                                          kPowers32[(magnitude / 32) % 16], kPowers512[k512]};
+  // A factor of 1 changes nothing and is skipped.
   Extended value = whole;
-  for (Extended power : powers) {
-    if (power == 1) continue;
-    value = n > 0 ? value * power : value / power;
-  }
+  auto scale = [&value, n](Extended power) { value = n > 0 ? value * power : value / power; };
+  if (const unsigned long long unit = magnitude % 32; unit != 0) scale(kPowersUnit[unit]);
+  if (const unsigned long long k32 = (magnitude / 32) % 16; k32 != 0) scale(kPowers32[k32]);
+  if (k512 != 0) scale(kPowers512[k512]);
   if (std::isinf(value)) return std::nullopt;
 
   // 3. The sign, a zero included: "-0" and "-," are negative zero.
