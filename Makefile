@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 300
 SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 
-.PHONY: all deps build test test-main test-asan test-fuzz bench fuzz clean
+.PHONY: all deps build run test test-main test-leaks test-asan test-fuzz bench fuzz pictures clean
 
 all: build
 
@@ -15,13 +15,22 @@ deps:
 	@scripts/install-deps
 
 build: deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTPM_BUILD_UI=ON
 	cmake --build build -j $(JOBS)
 
-test: test-main test-asan test-fuzz
+run: build
+	build/ui/tpm
+
+test: test-main test-leaks test-asan test-fuzz
 
 test-main: build
 	ctest --test-dir build --output-on-failure -j $(JOBS)
+
+# The window tests once more under valgrind: any definite leak fails them.
+test-leaks: build
+	QT_QPA_PLATFORM=offscreen valgrind --quiet --leak-check=full --errors-for-leak-kinds=definite \
+	  --show-leak-kinds=definite --error-exitcode=1 \
+	  build/ui/ui_tests --gtest_brief=1
 
 # The core and the companion tool once more, under AddressSanitizer and
 # UndefinedBehaviorSanitizer; any report stops the test.
@@ -49,6 +58,11 @@ bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTPM_BUILD_BENCH=ON -DTPM_BUILD_TESTS=OFF -DTPM_BUILD_UI=OFF
 	cmake --build build-bench -j $(JOBS)
 	build-bench/bench/tpm_bench
+
+# Redraws the program's pictures and the README's window pictures.
+pictures: build
+	QT_QPA_PLATFORM=offscreen build/tools/make_pictures/make_pictures ui/resources
+	tools/render-windows
 
 clean:
 	rm -rf build build-asan build-fuzz build-bench

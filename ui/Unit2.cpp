@@ -1,0 +1,120 @@
+#include "Unit2.h"
+
+#include <variant>
+
+#include "Unit1.h"
+#include "calc/indicator_computation.h"
+#include "handler_boundary.h"
+#include "message_dialog.h"
+
+TForm2* Form2 = nullptr;
+
+namespace {
+
+using tpm::Indicator;
+using tpm::InputField;
+
+template <class... Visitors>
+struct Overloaded : Visitors... {
+  using Visitors::operator()...;
+};
+
+}  // namespace
+
+TForm2::TForm2() {
+  ui.setupUi(Client());
+  AdoptDesign();
+
+  entryFields_[InputField::Tpcs] = ui.Edit1;
+  entryFields_[InputField::Torg] = ui.Edit2;
+  entryFields_[InputField::Tosob] = ui.Edit3;
+  entryFields_[InputField::Tpu] = ui.Edit4;
+  entryFields_[InputField::Tup] = ui.Edit5;
+  entryFields_[InputField::Tps] = ui.Edit6;
+  entryFields_[InputField::Ttp] = ui.Edit7;
+  entryFields_[InputField::Wjm] = ui.Edit8;
+  entryFields_[InputField::Qh] = ui.Edit9;
+  entryFields_[InputField::Zchyb] = ui.Edit10;
+  entryFields_[InputField::Znab] = ui.Edit11;
+  entryFields_[InputField::CV] = ui.Edit12;
+
+  resultLabels_[Indicator::ProductiveTime] = ui.Label31;
+  resultLabels_[Indicator::OperativeTime] = ui.Label32;
+  resultLabels_[Indicator::ActualPerformance] = ui.Label33;
+  resultLabels_[Indicator::NetProduction] = ui.Label34;
+  resultLabels_[Indicator::NetProductionValue] = ui.Label35;
+  resultLabels_[Indicator::OperatingTimeUse] = ui.Label36;
+  resultLabels_[Indicator::ProductiveTimeUse] = ui.Label37;
+  resultLabels_[Indicator::PerformanceUse] = ui.Label38;
+  resultLabels_[Indicator::QualityFactor] = ui.Label39;
+  resultLabels_[Indicator::OverallEffectiveness] = ui.Label40;
+  resultLabels_[Indicator::MaintenanceEffectiveness] = ui.Label41;
+
+  using tpm::ui::Bind;
+  Bind(ui.Edit1, &QLineEdit::textChanged, this, &TForm2::Edit1Change);
+  Bind(ui.Edit2, &QLineEdit::textChanged, this, &TForm2::Edit2Change);
+  Bind(ui.Edit3, &QLineEdit::textChanged, this, &TForm2::Edit3Change);
+  Bind(ui.Edit4, &QLineEdit::textChanged, this, &TForm2::Edit4Change);
+  Bind(ui.Edit5, &QLineEdit::textChanged, this, &TForm2::Edit5Change);
+  Bind(ui.Edit6, &QLineEdit::textChanged, this, &TForm2::Edit6Change);
+  Bind(ui.Edit7, &QLineEdit::textChanged, this, &TForm2::Edit7Change);
+  Bind(ui.Edit8, &QLineEdit::textChanged, this, &TForm2::Edit8Change);
+  Bind(ui.Edit9, &QLineEdit::textChanged, this, &TForm2::Edit9Change);
+  Bind(ui.Edit10, &QLineEdit::textChanged, this, &TForm2::Edit10Change);
+  Bind(ui.Edit11, &QLineEdit::textChanged, this, &TForm2::Edit11Change);
+  Bind(ui.Edit12, &QLineEdit::textChanged, this, &TForm2::Edit12Change);
+  Bind(ui.Button3, &QPushButton::clicked, this, &TForm2::Button1Click);
+  Bind(ui.Button4, &QPushButton::clicked, this, &TForm2::Button2Click);
+  Bind(ui.Button5, &QPushButton::clicked, this, &TForm2::Button5Click);
+}
+
+void TForm2::InputChangedIn(InputField field) {
+  tpm::InputChanged(tpm::TheCalculatorState(), *this, field);
+}
+
+void TForm2::Edit1Change(QObject*) { InputChangedIn(InputField::Tpcs); }
+void TForm2::Edit2Change(QObject*) { InputChangedIn(InputField::Torg); }
+void TForm2::Edit3Change(QObject*) { InputChangedIn(InputField::Tosob); }
+void TForm2::Edit4Change(QObject*) { InputChangedIn(InputField::Tpu); }
+void TForm2::Edit5Change(QObject*) { InputChangedIn(InputField::Tup); }
+void TForm2::Edit6Change(QObject*) { InputChangedIn(InputField::Tps); }
+void TForm2::Edit7Change(QObject*) { InputChangedIn(InputField::Ttp); }
+void TForm2::Edit8Change(QObject*) { InputChangedIn(InputField::Wjm); }
+void TForm2::Edit9Change(QObject*) { InputChangedIn(InputField::Qh); }
+void TForm2::Edit10Change(QObject*) { InputChangedIn(InputField::Zchyb); }
+void TForm2::Edit11Change(QObject*) { InputChangedIn(InputField::Znab); }
+void TForm2::Edit12Change(QObject*) { InputChangedIn(InputField::CV); }
+
+void TForm2::Button1Click(QObject* /*sender*/) {
+  Form2->setVisible(false);
+  Form1->Show();
+}
+
+void TForm2::Button2Click(QObject* /*sender*/) { tpm::ClearInputs(*this); }
+
+// A failure of the computation leaves this handler at once and reaches the
+// error report; no label changes then.
+void TForm2::Button5Click(QObject* /*sender*/) {
+  const tpm::ComputationOutcome outcome = tpm::ComputeIndicators(tpm::TheCalculatorState());
+  std::visit(Overloaded{
+                 [this](const tpm::IndicatorTexts& texts) {
+                   for (Indicator indicator : tpm::AllOf<Indicator>()) {
+                     tpm::ui::SetCaption(resultLabels_[indicator],
+                                         QString::fromStdString(texts[indicator]));
+                   }
+                 },
+                 [](const tpm::Refusal&) {
+                   tpm::ui::ShowMessage(QString::fromUtf8(tpm::RefusalMessage.data(),
+                                                          static_cast<qsizetype>(tpm::RefusalMessage.size())));
+                 },
+             },
+             outcome);
+}
+
+std::string TForm2::FieldText(InputField field) const {
+  return entryFields_[field]->text().toStdString();
+}
+
+void TForm2::EmptyField(InputField field) { entryFields_[field]->clear(); }
+
+void TForm2::SetComputeButtonVisible(bool visible) { ui.Button5->setVisible(visible); }

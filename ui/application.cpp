@@ -1,0 +1,93 @@
+#include "application.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFont>
+#include <QIcon>
+
+#include <vector>
+
+#include "application_title.h"
+#include "calc/decimal_separator.h"
+#include "calc/extended.h"
+#include "form.h"
+
+// The resources are compiled into a static library; this links them in.
+static void InitResources() { Q_INIT_RESOURCE(resources); }
+
+namespace tpm::ui {
+
+namespace {
+
+QString title;
+
+struct CreatedForm {
+  TForm* form;
+  std::function<void()> destroy;  // deletes it and clears its module-level reference
+};
+std::vector<CreatedForm> forms;  // in the order of creation; the first is the main window
+
+// The layouts name "MS Sans Serif", which Linux lacks; FreeSans at the same
+// pixel sizes keeps every caption within a few per cent of its designed width.
+constexpr auto kDesignFont = "MS Sans Serif";
+constexpr auto kReplacementFont = "FreeSans";
+
+// Reads the decimal separator again whenever Qt announces a locale change.
+class LocaleWatcher : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::LocaleChange) RefreshDecimalSeparator();
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+// Qt calls setlocale(LC_ALL, "") while the application object is built, so
+// the floating-point unit and the separator are set up just before it.
+int& PrepareRunTime(int& argc) {
+  EstablishFloatingPointSettings();
+  RefreshDecimalSeparator();
+  QFont::insertSubstitution(kDesignFont, kReplacementFont);
+  return argc;
+}
+
+}  // namespace
+
+Application::Application(int& argc, char** argv) : qt_(PrepareRunTime(argc), argv) {
+  InitResources();
+  title = ApplicationTitleFromPath(QCoreApplication::applicationFilePath());
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+  // Closing a form ends the program by the closing rule, not by Qt's count of
+  // visible windows.
+  QApplication::setQuitOnLastWindowClosed(false);
+  qt_.installEventFilter(new LocaleWatcher(&qt_));
+}
+
+Application::~Application() { DestroyForms(); }
+
+void Application::DestroyForms() {
+  // Newest first, and all before the application object.
+  for (auto created = forms.rbegin(); created != forms.rend(); ++created) created->destroy();
+  forms.clear();
+}
+
+int Application::Run() {
+  if (TForm* main = MainForm()) main->Show();
+  return QApplication::exec();
+}
+
+// exit() ends the loop once the event in hand is handled, without asking the
+// windows to close again as quit() does.
+void Application::Terminate() { QCoreApplication::exit(0); }
+
+QString Application::Title() { return title; }
+
+TForm* Application::MainForm() { return forms.empty() ? nullptr : forms.front().form; }
+
+void Application::Register(TForm* form, std::function<void()> destroy) {
+  forms.push_back({form, std::move(destroy)});
+}
+
+}  // namespace tpm::ui

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+
+#include <functional>
+
+namespace tpm::ui {
+
+class TForm;
+
+// The application object: it puts the floating-point unit and the decimal
+// separator in order before any window exists, derives the application title
+// from the executable's path, sets the program icon ("MAINICON") and the
+// fonts, takes the first form created as the main window, and runs the
+// message loop until a form closes.
+class Application {
+ public:
+  Application(int& argc, char** argv);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // Creates a form and sets the module-level reference to it; the first form
+  // created becomes the main window.
+  template <class Form>
+  static void CreateForm(Form*& reference) {
+    reference = new Form();
+    Register(reference, [&reference] {
+      delete reference;
+      reference = nullptr;
+    });
+  }
+
+  // Destroys the forms, newest first, and clears their references.
+  static void DestroyForms();
+
+  // Shows the main window and handles events until the program is ended.
+  static int Run();
+
+  // Ends the message loop once the event in hand has been handled.
+  static void Terminate();
+
+  // The caption of every message box and error report.
+  static QString Title();
+
+  static TForm* MainForm();
+
+ private:
+  static void Register(TForm* form, std::function<void()> destroy);
+
+  QApplication qt_;
+};
+
+}  // namespace tpm::ui

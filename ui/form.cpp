@@ -1,0 +1,194 @@
+#include "form.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWindow>
+
+#include <climits>
+
+#include "application.h"
+
+namespace tpm::ui {
+
+namespace {
+
+// Layout fonts are sized in points at 96 pixels per inch: 8 pt is 11 px.
+void FontToPixels(QWidget* widget) {
+  QFont font = widget->font();
+  if (font.pointSizeF() <= 0) return;
+  font.setPixelSize(qRound(font.pointSizeF() * 96 / 72));
+  widget->setFont(font);
+}
+
+// The Czech capitals whose marks reach highest above the baseline.
+constexpr char16_t kTallestCapitals[] = u"ČŠŽÁÉÍÚŮÝŘĎŤŇ";
+
+// A text label takes the width of its text and the height that holds the
+// marks over Czech capitals: many fonts put those above their ascent, where a
+// label only as high as the font would cut them off. The text sits on the
+// bottom edge, so every label of a font has its baseline at the same height
+// (11 px below the top for the 11 px font, as the original labels do).
+void FitLabel(QLabel* label) {
+  const QFontMetrics metrics(label->font());
+  const int marks = -metrics.tightBoundingRect(QString::fromUtf16(kTallestCapitals)).top();
+  label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+  label->resize(label->sizeHint().width(), std::max(metrics.ascent(), marks) + metrics.descent());
+}
+
+bool IsButtonKey(int key) {
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+TForm::TForm(QWidget* parent) : QScrollArea(parent), client_(new QWidget) {
+  setFrameShape(QFrame::NoFrame);
+  setWidgetResizable(false);
+  setFocusPolicy(Qt::NoFocus);
+  setWidget(client_);
+}
+
+void TForm::AdoptDesign() {
+  setWindowTitle(client_->windowTitle());
+  setPalette(client_->palette());
+  client_->setAutoFillBackground(true);
+  viewport()->setBackgroundRole(QPalette::Window);
+  viewport()->setAutoFillBackground(true);
+
+  FontToPixels(client_);
+  for (QWidget* control : client_->findChildren<QWidget*>()) {
+    if (control->testAttribute(Qt::WA_SetFont)) FontToPixels(control);
+    control->installEventFilter(this);  // growth, and the buttons' keys
+  }
+  for (QLabel* label : client_->findChildren<QLabel*>()) {
+    label->setAutoFillBackground(true);
+    if (label->pixmap().isNull()) FitLabel(label);
+  }
+  for (QPushButton* button : client_->findChildren<QPushButton*>()) {
+    button->setAutoDefault(false);
+    button->setDefault(false);
+  }
+  for (QLineEdit* edit : client_->findChildren<QLineEdit*>()) edit->setMaxLength(INT_MAX);
+
+  outerGeometry_ = client_->property("outerGeometry").toRect();
+  move(outerGeometry_.topLeft());
+  resize(outerGeometry_.size());
+  FitClientToControls();
+}
+
+void TForm::Show() {
+  if (isMinimized()) showNormal();
+  setVisible(true);
+  raise();
+  activateWindow();
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+  event->accept();  // the window hides
+  Application::Terminate();
+}
+
+void TForm::showEvent(QShowEvent* event) {
+  QScrollArea::showEvent(event);
+  if (shownBefore_) return;
+  shownBefore_ = true;
+  // The first control in tab order takes the focus when the window first
+  // becomes active.
+  for (QWidget* widget = nextInFocusChain(); widget != this; widget = widget->nextInFocusChain()) {
+    if (widget->isVisibleTo(this) && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus)) {
+      widget->setFocus(Qt::ActiveWindowFocusReason);
+      break;
+    }
+  }
+}
+
+bool TForm::event(QEvent* event) {
+  const bool handled = QScrollArea::event(event);
+  switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowActivate:
+      ApplyFrameMargins();
+      break;
+    default:
+      break;
+  }
+  return handled;
+}
+
+// The designed size includes the frame, which the window manager reports
+// only once it has framed the window: the client area then shrinks by it.
+void TForm::ApplyFrameMargins() {
+  if (framePlaced_ || !isVisible() || windowHandle() == nullptr) return;
+  const QMargins frame = windowHandle()->frameMargins();
+  if (frame.isNull()) return;
+  framePlaced_ = true;
+  resize(outerGeometry_.width() - frame.left() - frame.right(),
+         outerGeometry_.height() - frame.top() - frame.bottom());
+  move(outerGeometry_.topLeft());
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* button = qobject_cast<QPushButton*>(watched);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (button != nullptr && IsButtonKey(key->key()) && key->modifiers() == Qt::NoModifier) {
+      switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+          button->click();
+          break;
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+          focusNextPrevChild(false);
+          break;
+        default:
+          focusNextPrevChild(true);
+          break;
+      }
+      return true;
+    }
+  }
+  if (watched->parent() == client_) {
+    switch (event->type()) {
+      case QEvent::Resize:
+      case QEvent::Move:
+      case QEvent::Show:
+      case QEvent::Hide:
+        FitClientToControls();
+        break;
+      default:
+        break;
+    }
+  }
+  return QScrollArea::eventFilter(watched, event);
+}
+
+// The client reaches to the right and bottom edges of its farthest visible
+// control, so the scroll bars show exactly while a control lies outside.
+void TForm::FitClientToControls() {
+  const QRect extent = client_->childrenRect();
+  client_->resize(std::max(extent.right() + 1, 0), std::max(extent.bottom() + 1, 0));
+}
+
+void SetCaption(QLabel* label, const QString& text) {
+  label->setText(text);
+  FitLabel(label);
+}
+
+}  // namespace tpm::ui
