@@ -80,24 +80,13 @@ std::optional<Scaled> ScaleExactly(BinaryValue v, int scale) {
   return Scaled{v.significand / wideDivisor, Compare(2 * rest, wideDivisor)};
 }
 
-// "00" to "99", so that digits are written two at a time.
-constexpr auto kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (std::size_t i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
+// 10^0 to 10^18.
+constexpr auto kPowersOfTen = [] {
+  std::array<std::uint64_t, 19> powers{};
+  powers[0] = 1;
+  for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = powers[k - 1] * 10;
+  return powers;
 }();
-
-void WriteDigits(std::uint64_t number, std::array<char, DecimalDigits::kMaxDigits>& digits) {
-  for (std::size_t i = digits.size(); i > 0; i -= 2) {
-    const std::size_t pair = 2 * (number % 100);
-    number /= 100;
-    digits[i - 2] = kDigitPairs[pair];
-    digits[i - 1] = kDigitPairs[pair + 1];
-  }
-}
 
 // The exact path: find E with 10^17 <= floor(v × 10^(18 - E)) < 10^18, then
 // round the rest to nearest, ties to even. Values from about 1E-9 to 1E45,
@@ -129,10 +118,7 @@ std::optional<SignificantDigits> EighteenDigitsExactly(Extended positive) {
       digits = kTenTo17;
       ++exponent;
     }
-    SignificantDigits result;
-    WriteDigits(digits, result.digits);
-    result.exponent = exponent;
-    return result;
+    return SignificantDigits{digits, exponent};
   }
   return std::nullopt;
 }
@@ -148,10 +134,9 @@ SignificantDigits EighteenSignificantDigitsByPrintf(Extended positive) {
   char text[64];
   std::snprintf(text, sizeof text, "%.17Le", positive);
   SignificantDigits result;
-  std::size_t count = 0;
   const char* p = text;
   for (; *p != 'e' && *p != '\0'; ++p) {
-    if (*p >= '0' && *p <= '9' && count < result.digits.size()) result.digits[count++] = *p;
+    if (*p >= '0' && *p <= '9') result.digits = result.digits * 10 + static_cast<std::uint64_t>(*p - '0');
   }
   result.exponent = *p == 'e' ? std::atoi(p + 1) + 1 : 0;  // d.ddd × 10^x = 0.dddd × 10^(x+1)
   return result;
@@ -173,32 +158,31 @@ DecimalDigits DecimalDigits::Make(Extended value, int precision, int decimals) {
   const int wanted = exponent + decimals;  // 3.
   if (wanted < 0) return result;
 
-  // 4. Cut to n digits and round half away from zero on the 18-digit string.
+  // 4. Keep n of the 18 digits; the first digit cut off is "5" or more exactly
+  //    when the cut part is at least half of 10^(18 - n). A carry through all
+  //    nines, or a round-up with nothing kept, gives "1" one place further up.
   const int kept = std::min(wanted, precision);
-  std::array<char, kMaxDigits> digits = significant.digits;
-  std::size_t count = kMaxDigits;
+  std::uint64_t digits = significant.digits;
   if (kept < kMaxDigits) {
-    count = static_cast<std::size_t>(kept);
-    if (digits[count] >= '5') {
-      std::size_t i = count;
-      while (i > 0 && digits[i - 1] == '9') --i;
-      if (i == 0) {  // all nines, or nothing kept: "1" one place further up
-        digits[0] = '1';
-        count = 1;
-        ++exponent;
-      } else {
-        ++digits[i - 1];
-        count = i;  // the nines after it became zeros, which step 5 drops
-      }
+    const std::uint64_t cut = kPowersOfTen[static_cast<std::size_t>(kMaxDigits - kept)];
+    const bool roundUp = digits % cut >= cut / 2;
+    digits = digits / cut + (roundUp ? 1 : 0);
+    if (roundUp && digits == kPowersOfTen[static_cast<std::size_t>(kept)]) {
+      digits = 1;
+      ++exponent;
     }
   }
 
-  while (count > 0 && digits[count - 1] == '0') --count;  // 5.
-  if (count == 0) {
+  while (digits != 0 && digits % 10 == 0) digits /= 10;  // 5.
+  if (digits == 0) {
     result.exponent_ = significant.exponent;
     return result;
   }
-  result.buffer_ = digits;
+  std::size_t count = 0;
+  for (std::uint64_t rest = digits; rest != 0; rest /= 10) ++count;
+  for (std::size_t i = count; i-- > 0; digits /= 10) {
+    result.buffer_[i] = static_cast<char>('0' + digits % 10);
+  }
   result.count_ = count;
   result.exponent_ = exponent;
   result.negative_ = value < 0;  // 6.

@@ -41,10 +41,10 @@ class DecimalDigits {
 };
 
 // The first 18 significant digits of a finite, positive value, exactly
-// rounded to nearest with ties to even, and the exponent E with
-// 0.d1...d18 × 10^E the rounded value.
+// rounded to nearest with ties to even, as one integer d1d2...d18 (from 10^17
+// to 10^18 - 1), and the exponent E with 0.d1...d18 × 10^E the rounded value.
 struct SignificantDigits {
-  std::array<char, DecimalDigits::kMaxDigits> digits{};
+  std::uint64_t digits = 0;
   int exponent = 0;
 
   friend bool operator==(const SignificantDigits&, const SignificantDigits&) = default;

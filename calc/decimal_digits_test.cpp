@@ -10,7 +10,7 @@
 namespace tpm {
 namespace {
 
-std::string DigitsOf(const SignificantDigits& s) { return {s.digits.begin(), s.digits.end()}; }
+std::string DigitsOf(const SignificantDigits& s) { return std::to_string(s.digits); }
 
 TEST(EighteenSignificantDigits, RoundsExactlyTiesToEven) {
   struct Case {

@@ -1,8 +1,10 @@
 #include "str_to_float.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "decimal_separator.h"
@@ -14,35 +16,76 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-class Reader {
- public:
-  explicit Reader(std::string_view text) : text_(text) {}
+struct EncodedCharacter {
+  std::array<char, 4> bytes{};
+  std::size_t length = 0;
+};
 
-  std::size_t Position() const { return position_; }
-  bool AtEnd() const { return position_ == text_.size(); }
+EncodedCharacter EncodeBeyondAscii(char32_t character);
+
+// ASCII, by far the usual separator, is its own encoding.
+inline EncodedCharacter Encode(char32_t character) {
+  if (character >= 0x80) return EncodeBeyondAscii(character);
+  EncodedCharacter encoded;
+  encoded.bytes[0] = static_cast<char>(character);
+  encoded.length = 1;
+  return encoded;
+}
+
+EncodedCharacter EncodeBeyondAscii(char32_t character) {
+  EncodedCharacter encoded;
+  std::string text;
+  AppendUtf8(text, character);
+  std::copy(text.begin(), text.end(), encoded.bytes.begin());
+  encoded.length = text.size();
+  return encoded;
+}
+
+// A cursor over the text. Plain pointers: this runs for every keystroke's
+// computation and every record of a batch, and a cursor that checks bounds on
+// each access costs more than the rest of the conversion.
+class Cursor {
+ public:
+  explicit Cursor(std::string_view text) : begin_(text.data()), at_(begin_), end_(at_ + text.size()) {}
+
+  std::size_t Position() const { return static_cast<std::size_t>(at_ - begin_); }
+  bool AtEnd() const { return at_ == end_; }
 
   bool Take(char c) {
-    if (AtEnd() || text_[position_] != c) return false;
-    ++position_;
+    if (at_ == end_ || *at_ != c) return false;
+    ++at_;
     return true;
   }
 
-  bool Take(std::string_view word) {
-    if (word.empty() || text_.substr(position_, word.size()) != word) return false;
-    position_ += word.size();
+  // A character of one to four UTF-8 bytes, compared byte by byte.
+  bool Take(const EncodedCharacter& character) {
+    if (static_cast<std::size_t>(end_ - at_) < character.length) return false;
+    for (std::size_t i = 0; i < character.length; ++i) {
+      if (at_[i] != character.bytes[i]) return false;
+    }
+    at_ += character.length;
     return true;
   }
 
   void SkipSpaces() {
-    while (Take(' ')) {
-    }
+    while (at_ != end_ && *at_ == ' ') ++at_;
   }
 
-  std::string_view TakeDigits() {
-    const std::size_t start = position_;
-    while (!AtEnd() && IsDigit(text_[position_])) ++position_;
-    return text_.substr(start, position_ - start);
+  // Digits, also accumulated into `whole` while they fit exactly: 19 digits
+  // stay below 10^19 < 2^64.
+  std::string_view TakeDigits(std::uint64_t& whole, std::size_t& count) {
+    const char* const start = at_;
+    std::uint64_t value = whole;  // locals stay in registers; a char may alias them
+    std::size_t taken = count;
+    for (; at_ != end_ && IsDigit(*at_); ++at_) {
+      if (++taken <= kExactDigits) value = value * 10 + static_cast<std::uint64_t>(*at_ - '0');
+    }
+    whole = value;
+    count = taken;
+    return {start, static_cast<std::size_t>(at_ - start)};
   }
+
+  static constexpr std::size_t kExactDigits = 19;
 
   // Exponent digits, one at a time, stopping as soon as the magnitude is 500
   // or more. That bounds it below 5000 ("499" then one more digit), which
@@ -51,16 +94,14 @@ class Reader {
   // rejected by the end-of-text test, so "1E5000" fails while "1E1000" passes.
   int TakeExponentDigits() {
     int magnitude = 0;
-    while (magnitude < 500 && !AtEnd() && IsDigit(text_[position_])) {
-      magnitude = magnitude * 10 + (text_[position_] - '0');
-      ++position_;
-    }
+    for (; magnitude < 500 && at_ != end_ && IsDigit(*at_); ++at_) magnitude = magnitude * 10 + (*at_ - '0');
     return magnitude;
   }
 
  private:
-  std::string_view text_;
-  std::size_t position_ = 0;
+  const char* begin_;
+  const char* at_;
+  const char* end_;
 };
 
 // Powers of ten rounded to the extended format. The compiler converts each
@@ -78,29 +119,24 @@ constexpr std::array<Extended, 16> kPowers32 = {
 constexpr std::array<Extended, 10> kPowers512 = {1e0L,    1e512L,  1e1024L, 1e1536L, 1e2048L,
                                                  1e2560L, 1e3072L, 1e3584L, 1e4096L, 1e4608L};
 
-}  // namespace
+// The two stages, defined here so that StrToFloat can have them inlined.
+[[gnu::always_inline]] inline NumberScan Scan(std::string_view text, char32_t separator) {
+  const EncodedCharacter separatorText = Encode(separator);
 
-NumberScan ScanNumberText(std::string_view text, char32_t separator) {
-  // The separator's UTF-8 bytes; ASCII, by far the usual case, needs no encoding.
-  std::string encoded;
-  const char ascii = static_cast<char>(separator);
-  std::string_view separatorText(&ascii, 1);
-  if (separator >= 0x80) {
-    AppendUtf8(encoded, separator);
-    separatorText = encoded;
-  }
-
-  Reader reader(text);
+  Cursor reader(text);
   NumberSyntax number;
   auto rejected = [&reader] { return NumberScan{std::nullopt, reader.Position()}; };
 
+  std::uint64_t whole = 0;
+  std::size_t digitCount = 0;
   reader.SkipSpaces();                                    // 1. leading spaces
   if (!reader.Take('+')) number.negative = reader.Take('-');  // 2. one sign
   const std::size_t mantissaStart = reader.Position();
-  number.integerDigits = reader.TakeDigits();             // 3. integer digits
+  number.integerDigits = reader.TakeDigits(whole, digitCount);  // 3. integer digits
   if (reader.Take(separatorText)) {                       // 4. fraction
-    number.fractionDigits = reader.TakeDigits();
+    number.fractionDigits = reader.TakeDigits(whole, digitCount);
   }
+  if (digitCount <= Cursor::kExactDigits) number.exactWhole = whole;
   if (reader.Position() == mantissaStart) return rejected();  // 5. "", "+", "E5"
   if (reader.Take('E') || reader.Take('e')) {             // 6. exponent
     bool negativeExponent = false;
@@ -113,33 +149,39 @@ NumberScan ScanNumberText(std::string_view text, char32_t separator) {
   return NumberScan{number, reader.Position()};
 }
 
-std::optional<Extended> ValueOf(const NumberSyntax& number) {
+inline Extended Value(const NumberSyntax& number) {
+  constexpr Extended kOverflowed = std::numeric_limits<Extended>::infinity();
   // 1. The digits before and after the separator as one whole number, each
   //    step rounded to nearest. While the number stays below 2^64 every step
   //    is exact in the 64-bit significand, so an integer gives the same value
-  //    faster; from the 20th significant digit on the extended steps round.
-  //    Once the number overflows it stays infinite.
-  constexpr std::uint64_t kExactLimit = (~std::uint64_t{0} - 9) / 10;  // n * 10 + 9 still fits
-  std::uint64_t exact = 0;
+  //    faster (reading has already formed it for up to 19 digits); from the
+  //    20th significant digit on the extended steps round. Once the number
+  //    overflows it stays infinite.
   Extended whole = 0;
-  bool inExtended = false;
-  for (std::string_view digits : {number.integerDigits, number.fractionDigits}) {
-    for (char digit : digits) {
-      const int value = digit - '0';
-      if (!inExtended && exact <= kExactLimit) {
-        exact = exact * 10 + static_cast<std::uint64_t>(value);
-        continue;
+  if (number.exactWhole) {
+    whole = static_cast<Extended>(*number.exactWhole);
+  } else {
+    constexpr std::uint64_t kExactLimit = (~std::uint64_t{0} - 9) / 10;  // n * 10 + 9 still fits
+    std::uint64_t exact = 0;
+    bool inExtended = false;
+    for (std::string_view digits : {number.integerDigits, number.fractionDigits}) {
+      for (char digit : digits) {
+        const int value = digit - '0';
+        if (!inExtended && exact <= kExactLimit) {
+          exact = exact * 10 + static_cast<std::uint64_t>(value);
+          continue;
+        }
+        if (!inExtended) {
+          whole = static_cast<Extended>(exact);
+          inExtended = true;
+        }
+        whole = whole * 10;
+        whole = whole + value;
       }
-      if (!inExtended) {
-        whole = static_cast<Extended>(exact);
-        inExtended = true;
-      }
-      whole = whole * 10;
-      whole = whole + value;
     }
+    if (!inExtended) whole = static_cast<Extended>(exact);
+    if (whole > std::numeric_limits<Extended>::max()) return kOverflowed;
   }
-  if (!inExtended) whole = static_cast<Extended>(exact);
-  if (std::isinf(whole)) return std::nullopt;
 
   // 2. Scale by 10^N, N = exponent - number of fraction digits, as three
   //    rounded powers applied in turn: 10^(|N| mod 32), 10^(32 ((|N| div 32)
@@ -152,7 +194,7 @@ std::optional<Extended> ValueOf(const NumberSyntax& number) {
   const unsigned long long k512 = magnitude / 512;
   if (k512 >= kPowers512.size()) {
     // The third power overflows; forming it is the scaling's overflow.
-    return std::nullopt;
+    return kOverflowed;
   }
   // A factor of 1 changes nothing and is skipped.
   Extended value = whole;
@@ -160,20 +202,26 @@ std::optional<Extended> ValueOf(const NumberSyntax& number) {
   if (const unsigned long long unit = magnitude % 32; unit != 0) scale(kPowersUnit[unit]);
   if (const unsigned long long k32 = (magnitude / 32) % 16; k32 != 0) scale(kPowers32[k32]);
   if (k512 != 0) scale(kPowers512[k512]);
-  if (std::isinf(value)) return std::nullopt;
+  if (std::fabs(value) > std::numeric_limits<Extended>::max()) return kOverflowed;
 
   // 3. The sign, a zero included: "-0" and "-," are negative zero.
   return number.negative ? -value : value;
 }
 
+}  // namespace
+
+NumberScan ScanNumberText(std::string_view text, char32_t separator) { return Scan(text, separator); }
+
+Extended ValueOf(const NumberSyntax& number) { return Value(number); }
+
 Extended StrToFloat(std::string_view text) {
-  const NumberScan scan = ScanNumberText(text, DecimalSeparator);
-  std::optional<Extended> value;
-  if (scan.syntax) value = ValueOf(*scan.syntax);
-  if (!value) {
-    throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+  const NumberScan scan = Scan(text, DecimalSeparator);
+  if (scan.syntax) {
+    const Extended value = Value(*scan.syntax);
+    // A comparison costs less than classifying the value on the x87 unit.
+    if (std::fabs(value) <= std::numeric_limits<Extended>::max()) return value;
   }
-  return *value;
+  throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
 }
 
 }  // namespace tpm

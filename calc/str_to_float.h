@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -14,6 +15,9 @@ struct NumberSyntax {
   std::string_view integerDigits;   // digits before the separator, possibly none
   std::string_view fractionDigits;  // digits after the separator, possibly none
   int exponent = 0;                 // the exponent as read, sign applied
+  // The integer and fraction digits read as one whole number, taken while
+  // reading when there are at most 19 of them (below 2^64, so exact).
+  std::optional<std::uint64_t> exactWhole;
 };
 
 // Where reading a text ended: the syntax when the whole text is a number,
@@ -35,12 +39,14 @@ struct NumberScan {
 //   ScanNumberText("1E5000")    -> rejected, stop 5 (the digit left over)
 NumberScan ScanNumberText(std::string_view text, char32_t separator);
 
-// The value of a number in the extended format, or nothing when forming it
-// overflowed the extended range. The digits are accumulated one at a time
-// (times ten, plus the digit, each step rounded to nearest) and the result
-// scaled by at most three rounded powers of ten; see the .cpp. Examples:
-//   "1E1000" -> 1e1000L;  "1E-4999" -> 0;  "1E4999" -> nothing
-std::optional<Extended> ValueOf(const NumberSyntax& number);
+// The value of a number in the extended format, or an infinity when forming
+// it overflowed the extended range (no finite text denotes an infinity). The
+// digits are accumulated one at a time (times ten, plus the digit, each step
+// rounded to nearest) and the result scaled by at most three rounded powers
+// of ten; see the .cpp. The value comes back in a register, not through
+// memory, which matters at this size. Examples:
+//   "1E1000" -> 1e1000L;  "1E-4999" -> 0;  "1E4999" -> infinity
+Extended ValueOf(const NumberSyntax& number);
 
 // A text to an extended number under DecimalSeparator, or EConvertError with
 // the message "'<text>' is not a valid floating point value", the text
