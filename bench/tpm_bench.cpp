@@ -60,46 +60,40 @@ void Reference_strtold(benchmark::State& state) {
 }
 BENCHMARK(Reference_strtold);
 
-void FloatToStr(benchmark::State& state) {
+// Each display value through `display`, the text kept as a std::string.
+template <class Display>
+void DisplayEach(benchmark::State& state, Display display) {
   tpm::DecimalSeparator = U',';
   for (auto _ : state) {
-    for (double value : kValues) benchmark::DoNotOptimize(tpm::FloatToStr(value));
+    for (double value : kValues) benchmark::DoNotOptimize(display(value));
   }
   state.SetItemsProcessed(state.iterations() * kValues.size());
 }
+
+// snprintf with the nearest format, into a std::string as our forms return.
+std::string Snprintf(const char* format, double value) {
+  char buffer[40];
+  const int length = std::snprintf(buffer, sizeof buffer, format, static_cast<Extended>(value));
+  return std::string(buffer, static_cast<std::size_t>(length));
+}
+
+void FloatToStr(benchmark::State& state) {
+  DisplayEach(state, [](double value) { return tpm::FloatToStr(value); });
+}
 BENCHMARK(FloatToStr);
 
-// snprintf with the nearest format, into a std::string as FloatToStr returns.
 void Reference_snprintf_15g(benchmark::State& state) {
-  for (auto _ : state) {
-    for (double value : kValues) {
-      char buffer[40];
-      const int length = std::snprintf(buffer, sizeof buffer, "%.15Lg", static_cast<Extended>(value));
-      benchmark::DoNotOptimize(std::string(buffer, static_cast<std::size_t>(length)));
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * kValues.size());
+  DisplayEach(state, [](double value) { return Snprintf("%.15Lg", value); });
 }
 BENCHMARK(Reference_snprintf_15g);
 
 void Format_4_4f(benchmark::State& state) {
-  tpm::DecimalSeparator = U',';
-  for (auto _ : state) {
-    for (double value : kValues) benchmark::DoNotOptimize(tpm::Format("%4.4f", value));
-  }
-  state.SetItemsProcessed(state.iterations() * kValues.size());
+  DisplayEach(state, [](double value) { return tpm::Format("%4.4f", value); });
 }
 BENCHMARK(Format_4_4f);
 
 void Reference_snprintf_4_4f(benchmark::State& state) {
-  for (auto _ : state) {
-    for (double value : kValues) {
-      char buffer[40];
-      const int length = std::snprintf(buffer, sizeof buffer, "%4.4Lf", static_cast<Extended>(value));
-      benchmark::DoNotOptimize(std::string(buffer, static_cast<std::size_t>(length)));
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * kValues.size());
+  DisplayEach(state, [](double value) { return Snprintf("%4.4Lf", value); });
 }
 BENCHMARK(Reference_snprintf_4_4f);
 
