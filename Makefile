@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 300
 SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 
-.PHONY: all deps build run test test-main test-leaks test-asan test-fuzz bench fuzz pictures clean
+.PHONY: all deps build run package test test-main test-leaks test-asan test-fuzz bench bench-startup fuzz pictures clean
 
 all: build
 
@@ -21,9 +21,13 @@ build: deps
 run: build
 	build/ui/tpm
 
+# The Debian package, build/tpm_VERSION_ARCH.deb.
+package: build
+	cd build && cpack -G DEB
+
 test: test-main test-leaks test-asan test-fuzz
 
-test-main: build
+test-main: package
 	ctest --test-dir build --output-on-failure -j $(JOBS)
 
 # The window tests once more under valgrind: any definite leak fails them.
@@ -61,8 +65,12 @@ bench: deps
 
 # Redraws the program's pictures and the README's window pictures.
 pictures: build
-	QT_QPA_PLATFORM=offscreen build/tools/make_pictures/make_pictures ui/resources
+	QT_QPA_PLATFORM=offscreen build/tools/make_pictures/make_pictures ui/resources packaging/icons
 	tools/render-windows
+
+# Start-up time and peak memory of tpm beside a bare Qt window, under Xvfb.
+bench-startup: build
+	bench/startup/run build
 
 clean:
 	rm -rf build build-asan build-fuzz build-bench

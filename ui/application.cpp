@@ -59,6 +59,9 @@ Application::Application(int& argc, char** argv) : qt_(PrepareRunTime(argc), arg
   InitResources();
   title = ApplicationTitleFromPath(QCoreApplication::applicationFilePath());
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+  // Lets desktops match the windows to the menu entry tpm.desktop and its
+  // icon; the window captions stay "Form1" and "Form2".
+  QGuiApplication::setDesktopFileName(QStringLiteral("tpm"));
   // Closing a form ends the program by the closing rule, not by Qt's count of
   // visible windows.
   QApplication::setQuitOnLastWindowClosed(false);

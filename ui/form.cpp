@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,10 @@ void FontToPixels(QWidget* widget) {
   QFont font = widget->font();
   if (font.pointSizeF() <= 0) return;
   font.setPixelSize(qRound(font.pointSizeF() * 96 / 72));
+  // Fixed texts need no fallback fonts, and finding them costs the start-up
+  // a few milliseconds; entry fields keep them for whatever the user types.
+  font.setStyleStrategy(qobject_cast<QLineEdit*>(widget) != nullptr ? QFont::PreferDefault
+                                                                    : QFont::NoFontMerging);
   widget->setFont(font);
 }
 
@@ -32,11 +37,24 @@ constexpr char16_t kTallestCapitals[] = u"ČŠŽÁÉÍÚŮÝŘĎŤŇ";
 // label only as high as the font would cut them off. The text sits on the
 // bottom edge, so every label of a font has its baseline at the same height
 // (11 px below the top for the 11 px font, as the original labels do).
+// Measured once per font: the glyph outlines it needs cost more than the
+// rest of a window's layout.
+int MarksHeight(const QFont& font) {
+  static QHash<QString, int> measured;
+  const QString key = font.key();
+  auto found = measured.constFind(key);
+  if (found == measured.constEnd()) {
+    const QFontMetrics metrics(font);
+    found = measured.insert(key, -metrics.tightBoundingRect(QString::fromUtf16(kTallestCapitals)).top());
+  }
+  return *found;
+}
+
 void FitLabel(QLabel* label) {
   const QFontMetrics metrics(label->font());
-  const int marks = -metrics.tightBoundingRect(QString::fromUtf16(kTallestCapitals)).top();
   label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-  label->resize(label->sizeHint().width(), std::max(metrics.ascent(), marks) + metrics.descent());
+  label->resize(label->sizeHint().width(),
+                std::max(metrics.ascent(), MarksHeight(label->font())) + metrics.descent());
 }
 
 bool IsButtonKey(int key) {
@@ -74,10 +92,7 @@ void TForm::AdoptDesign() {
     if (control->testAttribute(Qt::WA_SetFont)) FontToPixels(control);
     control->installEventFilter(this);  // growth, and the buttons' keys
   }
-  for (QLabel* label : client_->findChildren<QLabel*>()) {
-    label->setAutoFillBackground(true);
-    if (label->pixmap().isNull()) FitLabel(label);
-  }
+  for (QLabel* label : client_->findChildren<QLabel*>()) label->setAutoFillBackground(true);
   for (QPushButton* button : client_->findChildren<QPushButton*>()) {
     button->setAutoDefault(false);
     button->setDefault(false);
@@ -87,7 +102,6 @@ void TForm::AdoptDesign() {
   outerGeometry_ = client_->property("outerGeometry").toRect();
   move(outerGeometry_.topLeft());
   resize(outerGeometry_.size());
-  FitClientToControls();
 }
 
 void TForm::Show() {
@@ -103,6 +117,7 @@ void TForm::closeEvent(QCloseEvent* event) {
 }
 
 void TForm::showEvent(QShowEvent* event) {
+  if (!shownBefore_) FitLabelsToTexts();
   QScrollArea::showEvent(event);
   if (shownBefore_) return;
   shownBefore_ = true;
@@ -177,6 +192,15 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QScrollArea::eventFilter(watched, event);
+}
+
+// Labels are measured when their window first shows, not when it is made:
+// a window made hidden at start-up then costs the start-up no font loading.
+void TForm::FitLabelsToTexts() {
+  for (QLabel* label : client_->findChildren<QLabel*>()) {
+    if (label->pixmap().isNull()) FitLabel(label);
+  }
+  FitClientToControls();
 }
 
 // The client reaches to the right and bottom edges of its farthest visible

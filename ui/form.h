@@ -16,8 +16,9 @@ namespace tpm::ui {
 //  - Fonts: every font size in the layout is a point size at 96 pixels per
 //    inch and is set as the pixel size it stands for (8 pt -> 11 px).
 //  - Labels take the size of their text, with room for the marks over
-//    capitals, are opaque and paint the window's colour behind it; a label
-//    with a picture keeps its designed box.
+//    capitals, from the window's first showing on; they are opaque and paint
+//    the window's colour behind their text; a label with a picture keeps its
+//    designed box.
 //  - Scrolling: scroll bars appear while controls reach beyond the client
 //    area, also when a label grows.
 //  - Buttons: Enter and Space press the focused button; the arrow keys move
@@ -43,6 +44,7 @@ class TForm : public QScrollArea {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void FitLabelsToTexts();
   void FitClientToControls();
   void ApplyFrameMargins();
 

@@ -1,7 +1,10 @@
-// Draws the program's two pictures and writes them as palette PNGs:
-//   mainicon.png  32 × 32, 16 colours: a yellow gear on teal, the program icon;
-//   logo.png     181 × 75, 256 colours: the emblem of the title window.
-// Usage: make_pictures OUTPUT_FOLDER
+// Draws the program's pictures:
+//   RESOURCES/mainicon.png  32 × 32, 16 colours: a yellow gear on teal, the
+//                           program icon;
+//   RESOURCES/logo.png     181 × 75, 256 colours: the emblem of the title window;
+//   ICONS/tpm-48.png, ICONS/tpm-128.png: the icon's design drawn larger, in
+//                           full colour, for the desktop's menus.
+// Usage: make_pictures RESOURCES ICONS
 
 #include <QColor>
 #include <QFont>
@@ -38,20 +41,36 @@ QPainterPath Gear(QPointF centre, qreal inner, qreal outer, int teeth) {
   return path;
 }
 
-QImage MainIcon() {
-  QImage image(32, 32, QImage::Format_Indexed8);
-  image.setColorTable(SixteenColours());
-  QImage canvas(32, 32, QImage::Format_RGB32);
-  canvas.fill(QColor(0, 128, 128));
-  QPainter painter(&canvas);  // no antialiasing: every pixel one of the 16 colours
+// The icon's design on a 32-unit square: a yellow gear with a check mark in
+// its hub, on teal.
+void DrawIconDesign(QPainter& painter, int side) {
+  painter.scale(side / 32.0, side / 32.0);
+  painter.fillRect(QRectF(0, 0, 32, 32), QColor(0, 128, 128));
   painter.setPen(QPen(QColor(0, 0, 0), 1));
   painter.setBrush(QColor(255, 255, 0));
   painter.drawPath(Gear({15.5, 15.5}, 10.5, 14.5, 8));
   painter.setBrush(QColor(0, 128, 128));
   painter.drawEllipse(QPointF(15.5, 15.5), 4.5, 4.5);
   painter.setPen(QPen(QColor(255, 255, 255), 2));
-  painter.drawLine(QPointF(13, 16), QPointF(15, 18));  // a check mark in the hub
+  painter.drawLine(QPointF(13, 16), QPointF(15, 18));
   painter.drawLine(QPointF(15, 18), QPointF(19, 13));
+}
+
+QImage LargeIcon(int side) {
+  QImage image(side, side, QImage::Format_ARGB32);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  DrawIconDesign(painter, side);
+  painter.end();
+  return image;
+}
+
+QImage MainIcon() {
+  QImage image(32, 32, QImage::Format_Indexed8);
+  image.setColorTable(SixteenColours());
+  QImage canvas(32, 32, QImage::Format_RGB32);
+  QPainter painter(&canvas);  // no antialiasing: every pixel one of the 16 colours
+  DrawIconDesign(painter, 32);
   painter.end();
   const QList<QRgb> colours = SixteenColours();
   for (int y = 0; y < 32; ++y) {
@@ -95,11 +114,15 @@ QImage Logo() {
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_pictures OUTPUT_FOLDER\n");
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: make_pictures RESOURCES ICONS\n");
     return 2;
   }
-  const QString folder = QString::fromLocal8Bit(argv[1]);
-  const bool written = MainIcon().save(folder + "/mainicon.png") && Logo().save(folder + "/logo.png");
+  const QString resources = QString::fromLocal8Bit(argv[1]);
+  const QString icons = QString::fromLocal8Bit(argv[2]);
+  const bool written = MainIcon().save(resources + "/mainicon.png") &&
+                       Logo().save(resources + "/logo.png") &&
+                       LargeIcon(48).save(icons + "/tpm-48.png") &&
+                       LargeIcon(128).save(icons + "/tpm-128.png");
   return written ? 0 : 1;
 }
