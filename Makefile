@@ -67,6 +67,7 @@ bench: deps
 pictures: build
 	QT_QPA_PLATFORM=offscreen build/tools/make_pictures/make_pictures ui/resources packaging/icons
 	tools/render-windows
+	tools/render-handout
 
 # Start-up time and peak memory of tpm beside a bare Qt window, under Xvfb.
 bench-startup: build

@@ -22,8 +22,7 @@ std::vector<std::string> RecordOutcome(CalculatorState& state,
 enum class BatchEnd { InputRead, ReadFailed, WriteFailed };
 
 // Reads CSV records of entry texts from `in` and writes one outcome record per
-// input record to `out`, in order, holding one record at a time. A UTF-8 byte
-// order mark at the start is skipped; blank lines are no records.
+// input record to `out`, in order, holding one record at a time.
 BatchEnd RunBatch(std::FILE* in, std::FILE* out, char delimiter);
 
 }  // namespace tpm::cli

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "batch.h"
+#include "report.h"
 #include "calc/decimal_separator.h"
 #include "calc/extended.h"
 #include "separator_option.h"
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr const char* kHelp = R"(Usage: tpm-calc [--separator C] [--delimiter D] [FILE]
+       tpm-calc --report OUT.html [--separator C] [--delimiter D] [FILE]
 
 Computes the TPM indicators of one machine shift per CSV record, with the
 texts the TPM calculator window shows. Reads FILE, or standard input when
@@ -28,10 +30,16 @@ output, in the same order:
   refused;<the refusal message>
   error;<the text of the error box, or how many fields the record had>
 
+With --report, writes instead one HTML page, a teacher's handout in Czech
+with an A4 page per record: the inputs, the indicators, the shift's time
+structure and the effectiveness products drawn, and every formula with the
+record's numbers (or the refusal and its reason, or the error).
+
 Options:
   -s, --separator C  decimal separator, exactly one character; default: the
                      one of your regional settings (LC_ALL, LC_NUMERIC, LANG)
   -d, --delimiter D  CSV field delimiter, one ASCII character; default ";"
+  -r, --report OUT   write the HTML handout to OUT instead of CSV output
   -h, --help         show this help
 
 Input and output are UTF-8 CSV (RFC 4180); blank lines are skipped. Exit
@@ -56,12 +64,14 @@ int main(int argc, char** argv) {
   tpm::RefreshDecimalSeparator();
 
   char delimiter = ';';
+  std::string reportPath;
   const option options[] = {{"separator", required_argument, nullptr, 's'},
                             {"delimiter", required_argument, nullptr, 'd'},
+                            {"report", required_argument, nullptr, 'r'},
                             {"help", no_argument, nullptr, 'h'},
                             {nullptr, 0, nullptr, 0}};
   opterr = 0;
-  for (int opt; (opt = getopt_long(argc, argv, "s:d:h", options, nullptr)) != -1;) {
+  for (int opt; (opt = getopt_long(argc, argv, "s:d:r:h", options, nullptr)) != -1;) {
     switch (opt) {
       case 's': {
         const std::optional<char32_t> separator = tpm::cli::ParseSeparatorOption(optarg);
@@ -75,6 +85,10 @@ int main(int argc, char** argv) {
         delimiter = *parsed;
         break;
       }
+      case 'r':
+        reportPath = optarg;
+        if (reportPath.empty()) return UsageError("--report takes a file name");
+        break;
       case 'h':
         std::fputs(kHelp, stdout);
         return 0;
@@ -91,12 +105,23 @@ int main(int argc, char** argv) {
     in = std::fopen(path.c_str(), "rb");
     if (in == nullptr) return Failure("cannot open " + path + ": " + std::strerror(errno));
   }
-  const tpm::cli::BatchEnd end = tpm::cli::RunBatch(in, stdout, delimiter);
+  std::FILE* out = stdout;
+  if (!reportPath.empty()) {
+    out = std::fopen(reportPath.c_str(), "wb");
+    if (out == nullptr) {
+      if (in != stdin) std::fclose(in);
+      return Failure("cannot write " + reportPath + ": " + std::strerror(errno));
+    }
+  }
+  const tpm::cli::BatchEnd end = reportPath.empty() ? tpm::cli::RunBatch(in, out, delimiter)
+                                                    : tpm::cli::RunReport(in, out, delimiter);
   if (in != stdin) std::fclose(in);
+  const bool closed = out == stdout || std::fclose(out) == 0;
   switch (end) {
-    case tpm::cli::BatchEnd::InputRead: return 0;
+    case tpm::cli::BatchEnd::InputRead: return closed ? 0 : Failure("cannot write " + reportPath);
     case tpm::cli::BatchEnd::ReadFailed: return Failure("cannot read " + (path == "-" ? std::string("standard input") : path));
-    case tpm::cli::BatchEnd::WriteFailed: return Failure("cannot write standard output");
+    case tpm::cli::BatchEnd::WriteFailed:
+      return Failure("cannot write " + (reportPath.empty() ? std::string("standard output") : reportPath));
   }
   return 2;
 }

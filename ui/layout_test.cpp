@@ -15,6 +15,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "application.h"
+#include "report_texts.h"
 
 namespace {
 
@@ -195,6 +196,23 @@ TEST_F(Layout, CalculatorHeadingsResultsAndButtons) {
   EXPECT_EQ(Form2->ui.Button4->text(), "Smazat");
   EXPECT_EQ(Form2->ui.Button5->text(), QString::fromUtf8("Spočítat"));
   EXPECT_FALSE(Form2->ui.Button5->isVisibleTo(Form2));
+}
+
+// The handout of tpm-calc repeats the window's captions; they must agree.
+TEST_F(Layout, CaptionsAreTheOnesTheHandoutRepeats) {
+  const char* inputLabels[] = {"Label3",  "Label42", "Label43", "Label44", "Label45", "Label46",
+                               "Label47", "Label48", "Label49", "Label50", "Label51", "Label52"};
+  for (tpm::InputField field : tpm::AllOf<tpm::InputField>()) {
+    auto* label = Find<QLabel>(Form2->Client(), inputLabels[static_cast<std::size_t>(field)]);
+    const std::string_view caption = tpm::cli::kInputCaptions[field];
+    EXPECT_EQ(label->text(), QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+  }
+  for (tpm::Indicator indicator : tpm::AllOf<tpm::Indicator>()) {
+    const std::string name = "Label" + std::to_string(20 + static_cast<int>(indicator));
+    auto* label = Find<QLabel>(Form2->Client(), name.c_str());
+    const std::string_view caption = tpm::cli::kIndicatorCaptions[indicator];
+    EXPECT_EQ(label->text(), QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+  }
 }
 
 }  // namespace

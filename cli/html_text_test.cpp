@@ -1,0 +1,34 @@
+#include "html_text.h"
+
+#include <gtest/gtest.h>
+
+namespace tpm::cli {
+namespace {
+
+TEST(HtmlText, LeavesNoMarkupAndNothingXmlForbids) {
+  struct Case {
+    std::string text;
+    std::string html;
+  };
+  const Case cases[] = {
+      {"12,5",                    "12,5"},
+      {"<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;"},
+      {"a\"b'c&d",                "a&quot;b&#39;c&amp;d"},
+      {"]]>",                     "]]&gt;"},
+      {std::string("a\0b", 3),    "a\u2400b"},        // NUL shown as its control picture
+      {"\t1\r\n",                 "\u24091\u240D\u240A"},
+      {"\x7F",                    "\u2421"},
+      {"\xC2\x85",                "\uFFFD"},          // a C1 control
+      {"\xFF\xC3",                "\uFFFD\uFFFD"},    // malformed UTF-8
+      {"\xED\xA0\x80",            "\uFFFD\uFFFD\uFFFD"},  // an encoded surrogate
+      {"\xEF\xBF\xBF",            "\uFFFD"},          // U+FFFF
+      {"Kč ٫ 😀",                 "Kč ٫ 😀"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(HtmlText(c.text), c.html);
+  }
+}
+
+}  // namespace
+}  // namespace tpm::cli

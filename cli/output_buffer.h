@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace tpm::cli {
+
+// Text on its way to a file, written in blocks of 64 KiB so that output of
+// any length needs no more memory than that. Remembers a failed write.
+class OutputBuffer {
+ public:
+  explicit OutputBuffer(std::FILE* out) : out_(out) {}
+
+  std::string& Text() { return pending_; }
+
+  // Writes the pending text once it has grown to a block.
+  void Drain() {
+    if (pending_.size() >= kBlock) Flush();
+  }
+
+  // Writes all pending text; false if any write so far failed.
+  bool Flush() {
+    if (!pending_.empty() && std::fwrite(pending_.data(), 1, pending_.size(), out_) != pending_.size()) {
+      failed_ = true;
+    }
+    pending_.clear();
+    return !failed_ && std::fflush(out_) == 0;
+  }
+
+  bool Failed() const { return failed_; }
+
+ private:
+  static constexpr std::size_t kBlock = 1 << 16;
+  std::FILE* out_;
+  std::string pending_;
+  bool failed_ = false;
+};
+
+}  // namespace tpm::cli

@@ -1,0 +1,252 @@
+#include "report.h"
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "calc/exceptions.h"
+#include "calc/float_format.h"
+#include "calc/indicator_computation.h"
+#include "csv_reader.h"
+#include "html_text.h"
+#include "output_buffer.h"
+#include "report_charts.h"
+#include "report_texts.h"
+
+namespace tpm::cli {
+
+namespace {
+
+using enum InputField;
+using enum Indicator;
+
+constexpr std::string_view kHead = R"(<!DOCTYPE html>
+<html xmlns="http://www.w3.org/1999/xhtml" lang="cs" xml:lang="cs">
+<head>
+<meta charset="UTF-8"/>
+<title>TPM – ukazatele produktivity údržby</title>
+<style>
+body { font-family: "FreeSans", "Liberation Sans", "DejaVu Sans", sans-serif; font-size: 8.5pt; color: #111; margin: 0; }
+section.record { padding: 6mm 8mm; }
+h1 { font-size: 12pt; margin: 0 0 1mm; color: #00605f; }
+h2 { font-size: 10pt; margin: 2.5mm 0 1mm; color: #00605f; }
+.outcome { font-weight: bold; }
+.columns { display: flex; gap: 5mm; align-items: flex-start; }
+.columns > div { flex: 1; min-width: 0; }
+.columns > div:first-child { flex: 1.25; }
+table { border-collapse: collapse; width: 100%; }
+td, th { padding: 0.2mm 1.2mm; border-bottom: 0.2mm solid #c9d6d6; text-align: left; vertical-align: top; }
+th { background: #e3eeee; }
+td.entry, td.result { font-family: "FreeMono", "DejaVu Sans Mono", monospace; white-space: pre; max-width: 32mm; overflow: hidden; text-overflow: ellipsis; }
+td.symbol { white-space: nowrap; }
+.message { border: 0.4mm solid #b00020; padding: 2mm 3mm; margin: 3mm 0; }
+.message.refused { border-color: #c77c00; }
+svg.chart { width: 100%; height: auto; display: block; font-size: 8.5px; }
+svg text.marked { font-weight: bold; fill: #00605f; }
+svg text.value, svg text.tick { fill: #333; }
+svg text.reference { fill: #8a5a00; }
+svg line.zero { stroke: #333; stroke-width: 0.8; }
+svg line.full { stroke: #333; stroke-width: 0.8; stroke-dasharray: 3 2; }
+svg line.reference { stroke: #8a5a00; stroke-width: 2; }
+ol.formulas { margin: 0; padding-left: 5mm; }
+ol.formulas li { margin: 0.2mm 0; }
+.number { font-family: "FreeMono", "DejaVu Sans Mono", monospace; }
+p.note { color: #555; margin: 1mm 0; }
+@page { size: A4; margin: 10mm; }
+@media print {
+  section.record { break-after: page; page-break-after: always; padding: 0; }
+  section.record:last-child { break-after: auto; page-break-after: auto; }
+}
+</style>
+</head>
+<body>
+)";
+
+constexpr std::string_view kTail = "</body>\n</html>\n";
+
+std::string Escaped(std::string_view text) { return HtmlText(text); }
+
+// A stored value in the general form, as a number in a formula.
+std::string Number(double value) { return FloatToStr(value); }
+
+// A window text without the blanks that fill it to its width.
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  return first == std::string_view::npos ? text : text.substr(first);
+}
+
+void AppendInputs(std::string& out, const std::vector<std::string>& fields) {
+  out += "<h2>Zadané hodnoty</h2><table><tr><th>Veličina</th><th>Symbol</th><th>Zadaný text</th></tr>";
+  for (InputField field : AllOf<InputField>()) {
+    out += "<tr><td>" + Escaped(kInputCaptions[field]) + "</td><td class=\"symbol\">" +
+           Escaped(SymbolOf(field)) + "</td><td class=\"entry\">" +
+           Escaped(fields[static_cast<std::size_t>(field)]) + "</td></tr>";
+  }
+  out += "</table>";
+}
+
+void AppendIndicators(std::string& out, const IndicatorTexts& texts) {
+  out += "<h2>Ukazatele</h2><table><tr><th>Ukazatel</th><th>Výsledek</th><th>Jednotka</th></tr>";
+  for (Indicator indicator : AllOf<Indicator>()) {
+    out += "<tr><td>" + Escaped(kIndicatorCaptions[indicator]) + "</td><td class=\"result\">" +
+           Escaped(texts[indicator]) + "</td><td>" + Escaped(kIndicatorUnits[indicator]) + "</td></tr>";
+  }
+  out += "</table>";
+}
+
+// A caption without its closing colon, as the left side of a formula.
+std::string_view Name(Indicator indicator) {
+  std::string_view caption = kIndicatorCaptions[indicator];
+  if (caption.ends_with(':')) caption.remove_suffix(1);
+  return caption;
+}
+
+void AppendFormulas(std::string& out, const CalculatorState& state, const IndicatorTexts& texts) {
+  const auto in = [&state](InputField field) { return Number(state.InputValues[field]); };
+  const auto value = [&state](Indicator indicator) { return Number(state.IndicatorValues[indicator]); };
+  const auto name = [](Indicator indicator) { return std::string(Name(indicator)); };
+  struct Formula {
+    Indicator indicator;
+    std::string symbols;
+    std::string numbers;
+  };
+  const Formula formulas[] = {
+      {ProductiveTime, "Tpcs − Torg − Tosob", in(Tpcs) + " − " + in(Torg) + " − " + in(Tosob)},
+      {OperativeTime, name(ProductiveTime) + " − Tpu − Tup − Tps − Ttp",
+       value(ProductiveTime) + " − " + in(Tpu) + " − " + in(Tup) + " − " + in(Tps) + " − " + in(Ttp)},
+      {ActualPerformance, "Qh / " + name(OperativeTime), in(Qh) + " / " + value(OperativeTime)},
+      {NetProduction, "Qh − (Zchyb + Znab)", in(Qh) + " − (" + in(Zchyb) + " + " + in(Znab) + ")"},
+      {NetProductionValue, "CV × " + name(NetProduction), in(CV) + " × " + value(NetProduction)},
+      {OperatingTimeUse, name(ProductiveTime) + " / Tpcs", value(ProductiveTime) + " / " + in(Tpcs)},
+      {ProductiveTimeUse, name(OperativeTime) + " / " + name(ProductiveTime),
+       value(OperativeTime) + " / " + value(ProductiveTime)},
+      {PerformanceUse, name(ActualPerformance) + " / Wjm", value(ActualPerformance) + " / " + in(Wjm)},
+      {QualityFactor, name(NetProduction) + " / Qh", value(NetProduction) + " / " + in(Qh)},
+      {OverallEffectiveness,
+       "(" + name(ProductiveTime) + " × " + name(OperativeTime) + " × " + name(ActualPerformance) + " × " +
+           name(NetProduction) + ") / (Tpcs × " + name(ProductiveTime) + " × Wjm × Qh)",
+       "(" + value(ProductiveTime) + " × " + value(OperativeTime) + " × " + value(ActualPerformance) +
+           " × " + value(NetProduction) + ") / (" + in(Tpcs) + " × " + value(ProductiveTime) + " × " +
+           in(Wjm) + " × " + in(Qh) + ")"},
+      {MaintenanceEffectiveness,
+       name(ProductiveTimeUse) + " × " + name(PerformanceUse) + " × " + name(QualityFactor),
+       value(ProductiveTimeUse) + " × " + value(PerformanceUse) + " × " + value(QualityFactor)},
+  };
+  out += "<h2>Vzorce s dosazenými hodnotami</h2><ol class=\"formulas\">";
+  for (const Formula& formula : formulas) {
+    std::string unit(kIndicatorUnits[formula.indicator]);
+    out += "<li><b>" + Escaped(Name(formula.indicator)) + "</b> = " + Escaped(formula.symbols) +
+           " = <span class=\"number\">" + Escaped(formula.numbers) + " = " +
+           Escaped(Trimmed(texts[formula.indicator])) + "</span>" + (unit.empty() ? "" : " " + Escaped(unit)) +
+           "</li>";
+  }
+  out += "</ol>";
+}
+
+std::string Percent(double ratio) { return FloatToStr(ratio * 100) + " %"; }
+
+void AppendEffectiveness(std::string& out, const CalculatorState& state, const IndicatorTexts& texts) {
+  const auto bar = [&](Indicator indicator, std::optional<double> reference, std::string_view what) {
+    FactorBar result{Name(indicator), texts[indicator], state.IndicatorValues[indicator], reference, "", false};
+    if (reference) result.referenceLabel = "světová třída – " + std::string(what) + " " + Percent(*reference);
+    return result;
+  };
+  out += "<h2>Efektivita jako součin činitelů</h2>";
+  out += "<p class=\"note\">Svislá čárka u sloupce je často uváděná světová třída (world-class) dle literatury "
+         "o TPM: dostupnost 90 %, výkon 95 %, kvalita 99,9 %, celkem 85 %.</p>";
+  std::vector<FactorBar> overall = {bar(OperatingTimeUse, std::nullopt, ""),
+                                    bar(ProductiveTimeUse, 0.90, "dostupnost"),
+                                    bar(PerformanceUse, 0.95, "výkon"),
+                                    bar(QualityFactor, 0.999, "kvalita"),
+                                    bar(OverallEffectiveness, std::nullopt, "")};
+  overall.back().isProduct = true;
+  AppendFactorChart(out, overall);
+  std::vector<FactorBar> maintenance = {bar(ProductiveTimeUse, 0.90, "dostupnost"),
+                                        bar(PerformanceUse, 0.95, "výkon"),
+                                        bar(QualityFactor, 0.999, "kvalita"),
+                                        bar(MaintenanceEffectiveness, 0.85, "celkem")};
+  maintenance.back().isProduct = true;
+  AppendFactorChart(out, maintenance);
+}
+
+void AppendComputed(std::string& out, const CalculatorState& state, const IndicatorTexts& texts) {
+  out += "<h2>Časová skladba směny</h2>";
+  AppendTimeStructureChart(out, state);
+  AppendEffectiveness(out, state, texts);
+  AppendFormulas(out, state, texts);
+}
+
+void AppendRefusal(std::string& out, const CalculatorState& state, ValidityTest failed) {
+  out += "<div class=\"message refused\"><p class=\"outcome\">" + Escaped(RefusalMessage) + "</p><p>" +
+         Escaped(FailedConditionText(failed)) + "</p>";
+  if (failed == ValidityTest::ProductiveTimePositive || failed == ValidityTest::OperativeTimePositive) {
+    const auto in = [&state](InputField field) { return Number(state.InputValues[field]); };
+    out += "<p class=\"number\">" + Escaped(Name(ProductiveTime)) + " = " + in(Tpcs) + " − " + in(Torg) +
+           " − " + in(Tosob) + " = " + Escaped(Number(state.IndicatorValues[ProductiveTime])) + "</p>";
+    if (failed == ValidityTest::OperativeTimePositive) {
+      out += "<p class=\"number\">" + Escaped(Name(OperativeTime)) + " = " +
+             Number(state.IndicatorValues[ProductiveTime]) + " − " + in(Tpu) + " − " + in(Tup) + " − " +
+             in(Tps) + " − " + in(Ttp) + " = " + Escaped(Number(state.IndicatorValues[OperativeTime])) +
+             "</p>";
+    }
+  }
+  out += "</div>";
+}
+
+void AppendError(std::string& out, std::string_view text) {
+  out += "<div class=\"message\"><p class=\"outcome\">Chyba</p><p>" + Escaped(text) + "</p></div>";
+}
+
+void AppendSection(std::string& out, CalculatorState& state, const std::vector<std::string>& fields,
+                   long number) {
+  out += "<section class=\"record\"><h1>Záznam " + std::to_string(number) + "</h1>";
+  if (fields.size() != EnumCount<InputField>) {
+    const std::vector<std::string> outcome = RecordOutcome(state, fields);
+    AppendError(out, outcome[1]);
+    out += "<h2>Pole záznamu</h2><table>";
+    for (const std::string& field : fields) out += "<tr><td class=\"entry\">" + Escaped(field) + "</td></tr>";
+    out += "</table></section>\n";
+    return;
+  }
+  for (InputField field : AllOf<InputField>()) {
+    RecordInputText(state, field, fields[static_cast<std::size_t>(field)]);
+  }
+  try {
+    const ComputationOutcome outcome = ComputeIndicators(state);
+    if (const auto* texts = std::get_if<IndicatorTexts>(&outcome)) {
+      out += "<div class=\"columns\"><div>";
+      AppendInputs(out, fields);
+      out += "</div><div>";
+      AppendIndicators(out, *texts);
+      out += "</div></div>";
+      AppendComputed(out, state, *texts);
+    } else {
+      AppendInputs(out, fields);
+      AppendRefusal(out, state, std::get<Refusal>(outcome).failedTest);
+    }
+  } catch (const Exception& failure) {
+    AppendInputs(out, fields);
+    AppendError(out, ErrorReportText(failure.Message()));
+  }
+  out += "</section>\n";
+}
+
+}  // namespace
+
+BatchEnd RunReport(std::FILE* in, std::FILE* out, char delimiter) {
+  OutputBuffer output(out);
+  output.Text() += kHead;
+  CalculatorState state;
+  long number = 0;
+  const bool read = ReadCsvRecords(in, delimiter, [&](const std::vector<std::string>& fields) {
+    AppendSection(output.Text(), state, fields, ++number);
+    output.Drain();
+  });
+  if (number == 0) output.Text() += "<p>Vstup neobsahuje žádný záznam.</p>\n";
+  output.Text() += kTail;
+  const bool written = output.Flush();
+  if (!read) return BatchEnd::ReadFailed;
+  return written ? BatchEnd::InputRead : BatchEnd::WriteFailed;
+}
+
+}  // namespace tpm::cli

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdio>
+
+#include "batch.h"
+
+namespace tpm::cli {
+
+// Reads CSV records of entry texts as the batch does and writes one
+// self-contained HTML page (UTF-8, Czech, inline CSS and SVG, no script and
+// no outside resource) with a section per record, each one printed A4 page:
+// the inputs as entered; then either the eleven indicators as the calculator
+// window shows them, the time structure and the two effectiveness products
+// drawn, and every formula with the record's numbers, or the refusal and the
+// condition that failed, or the error text. Every text from the input is
+// escaped, so no entry can add markup. Holds one record at a time.
+BatchEnd RunReport(std::FILE* in, std::FILE* out, char delimiter);
+
+}  // namespace tpm::cli

@@ -1,0 +1,132 @@
+#include "report.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "calc/decimal_separator.h"
+
+namespace tpm::cli {
+namespace {
+
+constexpr const char* kExampleA = "28800;1800;1800;1200;900;600;300;0,5;10000;150;50;12,5\n";
+constexpr const char* kExampleC = "1000;100;100;50;50;0;0;1;50;40;30;2,5\n";
+constexpr const char* kExampleD = "3600;2000;1600;0;0;0;0;1;10;0;0;1\n";
+
+class Report : public ::testing::Test {
+ protected:
+  void SetUp() override { DecimalSeparator = U','; }
+  void TearDown() override { DecimalSeparator = U'.'; }
+
+  static std::string Write(const std::string& input) {
+    std::FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "rb");
+    char* output = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&output, &size);
+    EXPECT_EQ(RunReport(in, out, ';'), BatchEnd::InputRead);
+    std::fclose(in);
+    std::fclose(out);
+    std::string page(output, size);
+    std::free(output);
+    return page;
+  }
+
+  // Whether xmllint, an XML parser, reads the page as well-formed.
+  static bool WellFormed(const std::string& page) {
+    const auto path = std::filesystem::temp_directory_path() / ("tpm-report-" + std::to_string(::getpid()) + ".html");
+    std::ofstream(path) << page;
+    const int status = std::system(("xmllint --noout '" + path.string() + "' 2>&1").c_str());
+    std::filesystem::remove(path);
+    return status == 0;
+  }
+
+  static int Count(const std::string& page, const std::string& what) {
+    int count = 0;
+    for (std::size_t at = page.find(what); at != std::string::npos; at = page.find(what, at + 1)) ++count;
+    return count;
+  }
+};
+
+TEST_F(Report, ExamplesAreShownAsTheWindowShowsThem) {
+  const std::string page = Write(std::string(kExampleA) + kExampleC + kExampleD);
+  EXPECT_TRUE(WellFormed(page));
+  EXPECT_EQ(Count(page, "<section class=\"record\">"), 3);
+  EXPECT_NE(page.find("<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"cs\""), std::string::npos);
+  EXPECT_EQ(page.find("<script"), std::string::npos);
+  for (const char* reference : {"src=", "href=", "url(", "@import"}) {
+    EXPECT_EQ(page.find(reference), std::string::npos) << "no outside resource: " << reference;
+  }
+  // Example A: every indicator text, leading blanks kept, and a formula with its numbers.
+  for (const char* text : {">25200<", ">22200<", ">0,4505<", ">9800<", "> 122500<", ">0,8750<", ">0,8810<",
+                           ">0,9009<", ">0,9800<", ">0,6806<", ">0,7778<"}) {
+    EXPECT_NE(page.find(text), std::string::npos) << text;
+  }
+  EXPECT_NE(page.find("28800 − 1800 − 1800 = 25200"), std::string::npos);
+  EXPECT_NE(page.find("Provozní čas směny [s]"), std::string::npos);
+  EXPECT_NE(page.find("světová třída – dostupnost 90 %"), std::string::npos);
+  // Example C: negative results are shown and drawn.
+  EXPECT_NE(page.find(">-0,4000<"), std::string::npos);
+  EXPECT_NE(page.find(">    -50<"), std::string::npos);
+  // Example D: the refusal and the condition that failed, with its numbers.
+  EXPECT_NE(page.find("Pro zadané honoty nelze spočítat produktivitu údržby!"), std::string::npos);
+  EXPECT_NE(page.find("Produktivní čas směny není kladný."), std::string::npos);
+  EXPECT_NE(page.find("3600 − 2000 − 1600 = 0"), std::string::npos);
+}
+
+TEST_F(Report, EntryTextsCanAddNoMarkup) {
+  const std::string hostile =
+      "<script>alert(1)</script>;\"x\"\"y\";a&b;]]>;\"<img src=x onerror=alert(1)>\";\"1\x01\x1b\";"
+      "1;1;1;1;1;1\n";
+  const std::string page = Write(hostile);
+  EXPECT_TRUE(WellFormed(page));
+  EXPECT_EQ(page.find("<script"), std::string::npos);
+  EXPECT_EQ(page.find("<img"), std::string::npos);
+  EXPECT_NE(page.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+  EXPECT_NE(page.find("x&quot;y"), std::string::npos);
+  EXPECT_NE(page.find("a&amp;b"), std::string::npos);
+  EXPECT_NE(page.find("]]&gt;"), std::string::npos);
+  EXPECT_NE(page.find("1\u2401\u241B"), std::string::npos);  // control characters made visible
+  // The error text quotes the first bad entry, escaped as well.
+  EXPECT_NE(page.find("&#39;&lt;script&gt;alert(1)&lt;/script&gt;&#39; is not a valid floating point value."),
+            std::string::npos);
+}
+
+TEST_F(Report, FailuresDoNotStopTheReport) {
+  const std::string page = Write(std::string("1;2;3\n") + "1E400;1;1;1;1;1;1;1;1;1;1;1\n" + kExampleA);
+  EXPECT_TRUE(WellFormed(page));
+  EXPECT_EQ(Count(page, "<section class=\"record\">"), 3);
+  EXPECT_NE(page.find("The record has 3 fields instead of 12."), std::string::npos);
+  EXPECT_NE(page.find("Floating point overflow."), std::string::npos);
+  EXPECT_NE(page.find("> 122500<"), std::string::npos);
+}
+
+// Bars of values below 0 or far above 100 % stay inside the drawing: the
+// axis stretches to take them in.
+TEST_F(Report, EveryBarStaysInsideItsDrawing) {
+  const std::string page = Write(std::string(kExampleC) +  // negative quality
+                                 "1000;-500;100;50;50;0;0;0,01;5000;0;0;1\n");  // negative Torg, 3.6x performance
+  const std::regex rect(R"re(<rect x="(-?[0-9.]+)" y="[0-9.]+" width="([0-9.]+)")re");
+  int rects = 0;
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), rect); it != std::sregex_iterator(); ++it) {
+    const double x = std::stod((*it)[1]);
+    const double width = std::stod((*it)[2]);
+    EXPECT_GE(x, 0);
+    EXPECT_LE(x + width, 700.01);
+    ++rects;
+  }
+  EXPECT_EQ(rects, 2 * (9 + 5 + 4));
+}
+
+TEST_F(Report, EmptyInputGivesAPageThatSaysSo) {
+  const std::string page = Write("");
+  EXPECT_TRUE(WellFormed(page));
+  EXPECT_NE(page.find("Vstup neobsahuje žádný záznam."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tpm::cli
