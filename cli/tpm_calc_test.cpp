@@ -79,6 +79,20 @@ TEST_F(TpmCalcProgram, UsageErrorsAndUnreadableFilesExitWithTwo) {
   }
 }
 
+TEST_F(TpmCalcProgram, ReportGoesToItsFile) {
+  const std::filesystem::path report = path_.string() + ".html";
+  const ProgramRun run = TpmCalc("--separator , --report '" + report.string() + "' '" + path_.string() + "'");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, "");
+  std::ifstream written(report);
+  const std::string page((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+  EXPECT_NE(page.find("<section class=\"record\"><h1>Záznam 7</h1>"), std::string::npos);
+  std::filesystem::remove(report);
+  const ProgramRun unwritable = TpmCalc("--report /nonexistent/folder/out.html </dev/null");
+  EXPECT_EQ(unwritable.status, 2);
+  EXPECT_EQ(unwritable.output.rfind("tpm-calc: cannot write /nonexistent/folder/out.html", 0), 0u) << unwritable.output;
+}
+
 TEST_F(TpmCalcProgram, HelpAndEmptyInput) {
   const ProgramRun help = TpmCalc("--help");
   EXPECT_EQ(help.status, 0);

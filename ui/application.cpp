@@ -44,8 +44,9 @@ class LocaleWatcher : public QObject {
   }
 };
 
-// Qt calls setlocale(LC_ALL, "") while the application object is built, so
-// the floating-point unit and the separator are set up just before it.
+// Runs before the Qt application object is built: the floating-point settings
+// hold before any of the program's own computing, and the decimal separator
+// is read before the first window exists.
 int& PrepareRunTime(int& argc) {
   EstablishFloatingPointSettings();
   RefreshDecimalSeparator();

@@ -32,13 +32,9 @@ void FontToPixels(QWidget* widget) {
 // The Czech capitals whose marks reach highest above the baseline.
 constexpr char16_t kTallestCapitals[] = u"ČŠŽÁÉÍÚŮÝŘĎŤŇ";
 
-// A text label takes the width of its text and the height that holds the
-// marks over Czech capitals: many fonts put those above their ascent, where a
-// label only as high as the font would cut them off. The text sits on the
-// bottom edge, so every label of a font has its baseline at the same height
-// (11 px below the top for the 11 px font, as the original labels do).
-// Measured once per font: the glyph outlines it needs cost more than the
-// rest of a window's layout.
+// How far the marks over Czech capitals reach above the baseline, measured
+// once per font: the glyph outlines it needs cost more than the rest of a
+// window's layout.
 int MarksHeight(const QFont& font) {
   static QHash<QString, int> measured;
   const QString key = font.key();
@@ -50,6 +46,11 @@ int MarksHeight(const QFont& font) {
   return *found;
 }
 
+// A text label takes the width of its text and the height that holds the
+// marks over Czech capitals: many fonts put those above their ascent, where a
+// label only as high as the font would cut them off. The text sits on the
+// bottom edge, so every label of a font has its baseline at the same height
+// (11 px below the top for the 11 px font, as in the designed layout).
 void FitLabel(QLabel* label) {
   const QFontMetrics metrics(label->font());
   label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
