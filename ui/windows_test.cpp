@@ -324,6 +324,7 @@ TEST_F(Windows, CaptionsAndIcon) {
   EXPECT_EQ(Form1->windowTitle(), "Form1");
   EXPECT_EQ(Form2->windowTitle(), "Form2");
   EXPECT_EQ(Application::Title(), "ui_tests");
+  EXPECT_EQ(QGuiApplication::desktopFileName(), "tpm");  // matched to tpm.desktop
   EXPECT_FALSE(QApplication::windowIcon().isNull());
   const QImage icon(":/MAINICON");
   EXPECT_EQ(icon.size(), QSize(32, 32));
