@@ -149,8 +149,12 @@ constexpr std::array<Extended, 10> kPowers512 = {1e0L,    1e512L,  1e1024L, 1e15
   return NumberScan{number, reader.Position()};
 }
 
-inline Extended Value(const NumberSyntax& number) {
+// The value, with `overflowed` set when forming it overflowed the extended
+// range. A flag rather than a test of the result: comparing extended values
+// costs loads of 80-bit constants, while most texts cannot overflow at all.
+inline Extended Value(const NumberSyntax& number, bool& overflowed) {
   constexpr Extended kOverflowed = std::numeric_limits<Extended>::infinity();
+  overflowed = true;
   // 1. The digits before and after the separator as one whole number, each
   //    step rounded to nearest. While the number stays below 2^64 every step
   //    is exact in the 64-bit significand, so an integer gives the same value
@@ -202,7 +206,11 @@ inline Extended Value(const NumberSyntax& number) {
   if (const unsigned long long unit = magnitude % 32; unit != 0) scale(kPowersUnit[unit]);
   if (const unsigned long long k32 = (magnitude / 32) % 16; k32 != 0) scale(kPowers32[k32]);
   if (k512 != 0) scale(kPowers512[k512]);
-  if (std::fabs(value) > std::numeric_limits<Extended>::max()) return kOverflowed;
+  // Below 2^64 times at most 10^4000 the value stays far inside the range
+  // (1.8E4019 < 1.2E4932); only other numbers need the test.
+  const bool mayOverflow = !number.exactWhole || (n > 0 && magnitude > 4000);
+  if (mayOverflow && std::fabs(value) > std::numeric_limits<Extended>::max()) return kOverflowed;
+  overflowed = false;
 
   // 3. The sign, a zero included: "-0" and "-," are negative zero.
   return number.negative ? -value : value;
@@ -212,14 +220,18 @@ inline Extended Value(const NumberSyntax& number) {
 
 NumberScan ScanNumberText(std::string_view text, char32_t separator) { return Scan(text, separator); }
 
-Extended ValueOf(const NumberSyntax& number) { return Value(number); }
+Extended ValueOf(const NumberSyntax& number) {
+  bool overflowed = false;
+  const Extended value = Value(number, overflowed);
+  return overflowed ? std::numeric_limits<Extended>::infinity() : value;
+}
 
 Extended StrToFloat(std::string_view text) {
   const NumberScan scan = Scan(text, DecimalSeparator);
   if (scan.syntax) {
-    const Extended value = Value(*scan.syntax);
-    // A comparison costs less than classifying the value on the x87 unit.
-    if (std::fabs(value) <= std::numeric_limits<Extended>::max()) return value;
+    bool overflowed = false;
+    const Extended value = Value(*scan.syntax, overflowed);
+    if (!overflowed) return value;
   }
   throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
 }
