@@ -41,16 +41,31 @@ QPainterPath Gear(QPointF centre, qreal inner, qreal outer, int teeth) {
   return path;
 }
 
+// A gear with a round hole in its hub, outlined with `outline`.
+struct GearShape {
+  QPointF centre;
+  qreal inner;
+  qreal outer;
+  int teeth;
+  qreal hole;
+};
+
+void DrawGear(QPainter& painter, const GearShape& shape, const QPen& outline, const QColor& gear,
+              const QColor& hole) {
+  painter.setPen(outline);
+  painter.setBrush(gear);
+  painter.drawPath(Gear(shape.centre, shape.inner, shape.outer, shape.teeth));
+  painter.setBrush(hole);
+  painter.drawEllipse(shape.centre, shape.hole, shape.hole);
+}
+
 // The icon's design on a 32-unit square: a yellow gear with a check mark in
 // its hub, on teal.
 void DrawIconDesign(QPainter& painter, int side) {
   painter.scale(side / 32.0, side / 32.0);
   painter.fillRect(QRectF(0, 0, 32, 32), QColor(0, 128, 128));
-  painter.setPen(QPen(QColor(0, 0, 0), 1));
-  painter.setBrush(QColor(255, 255, 0));
-  painter.drawPath(Gear({15.5, 15.5}, 10.5, 14.5, 8));
-  painter.setBrush(QColor(0, 128, 128));
-  painter.drawEllipse(QPointF(15.5, 15.5), 4.5, 4.5);
+  DrawGear(painter, {{15.5, 15.5}, 10.5, 14.5, 8, 4.5}, QPen(QColor(0, 0, 0), 1), QColor(255, 255, 0),
+           QColor(0, 128, 128));
   painter.setPen(QPen(QColor(255, 255, 255), 2));
   painter.drawLine(QPointF(13, 16), QPointF(15, 18));
   painter.drawLine(QPointF(15, 18), QPointF(19, 13));
@@ -88,11 +103,8 @@ QImage Logo() {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.fillRect(QRectF(0, 0, 181, 75), QColor(0, 96, 128));
   painter.fillRect(QRectF(0, 71, 181, 4), QColor(255, 220, 0));
-  painter.setPen(QPen(QColor(255, 255, 255), 1.5));
-  painter.setBrush(QColor(255, 220, 0));
-  painter.drawPath(Gear({37, 37.5}, 21, 29, 10));
-  painter.setBrush(QColor(0, 128, 128));
-  painter.drawEllipse(QPointF(37, 37.5), 9, 9);
+  DrawGear(painter, {{37, 37.5}, 21, 29, 10, 9}, QPen(QColor(255, 255, 255), 1.5), QColor(255, 220, 0),
+           QColor(0, 128, 128));
   painter.setPen(QColor(255, 255, 255));
   QFont title("FreeSans");
   title.setPixelSize(26);
