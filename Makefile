@@ -7,12 +7,18 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 300
 SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 
-.PHONY: all deps build run package test test-main test-leaks test-asan test-fuzz bench bench-startup fuzz pictures clean
+.PHONY: all deps test-deps bench-deps build run package test test-main test-leaks test-asan test-fuzz bench bench-startup fuzz pictures clean
 
 all: build
 
 deps:
 	@scripts/install-deps
+
+test-deps:
+	@scripts/install-deps test
+
+bench-deps:
+	@scripts/install-deps bench
 
 build: deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTPM_BUILD_UI=ON
@@ -27,18 +33,18 @@ package: build
 
 test: test-main test-leaks test-asan test-fuzz
 
-test-main: package
+test-main: test-deps package
 	ctest --test-dir build --output-on-failure -j $(JOBS)
 
 # The window tests once more under valgrind: any definite leak fails them.
-test-leaks: build
+test-leaks: test-deps build
 	QT_QPA_PLATFORM=offscreen valgrind --quiet --leak-check=full --errors-for-leak-kinds=definite \
 	  --show-leak-kinds=definite --error-exitcode=1 \
 	  build/ui/ui_tests --gtest_brief=1
 
 # The core and the companion tool once more, under AddressSanitizer and
 # UndefinedBehaviorSanitizer; any report stops the test.
-test-asan: deps
+test-asan: test-deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTPM_BUILD_UI=OFF \
 	  -DCMAKE_CXX_FLAGS="$(SANITIZE)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)"
 	cmake --build build-asan -j $(JOBS)
@@ -46,7 +52,7 @@ test-asan: deps
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
-build-fuzz/fuzz/number_text_fuzzer: deps
+build-fuzz/fuzz/number_text_fuzzer: test-deps
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DTPM_BUILD_FUZZ=ON -DTPM_BUILD_TESTS=OFF -DTPM_BUILD_UI=OFF
 	cmake --build build-fuzz -j $(JOBS)
@@ -58,7 +64,7 @@ test-fuzz: build-fuzz/fuzz/number_text_fuzzer
 fuzz: build-fuzz/fuzz/number_text_fuzzer
 	fuzz/run build-fuzz/fuzz/number_text_fuzzer $(FUZZ_SECONDS)
 
-bench: deps
+bench: bench-deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTPM_BUILD_BENCH=ON -DTPM_BUILD_TESTS=OFF -DTPM_BUILD_UI=OFF
 	cmake --build build-bench -j $(JOBS)
 	build-bench/bench/tpm_bench
@@ -70,7 +76,7 @@ pictures: build
 	tools/render-handout
 
 # Start-up time and peak memory of tpm beside a bare Qt window, under Xvfb.
-bench-startup: build
+bench-startup: bench-deps build
 	bench/startup/run build
 
 clean:
