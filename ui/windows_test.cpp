@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -33,22 +34,26 @@ constexpr Texts kExampleD{"3600", "2000", "1600", "0", "0", "0", "0", "1", "10",
 constexpr std::array<const char*, 11> kResultsA{"25200", "22200", "0,4505", "9800", " 122500", "0,8750",
                                                 "0,8810", "0,9009", "0,9800", "0,6806", "0,7778"};
 
-// What a message box showed before the test pressed its OK.
+// What a message box showed before the test closed it.
 struct BoxSeen {
   bool opened = false;
   QString text;
   QString caption;
   bool hasIcon = false;
+  int textWidth = 0;
+  QPoint centre;
 };
 
-// Runs an action that opens a modal message box, reads the box and presses OK.
-BoxSeen AnswerBox(const std::function<void()>& action) {
+// Runs an action that opens a modal message box, reads the box and closes it
+// with `key` pressed on its OK button (Enter, Esc or Space).
+BoxSeen AnswerBox(const std::function<void()>& action, Qt::Key key = Qt::Key_Return) {
   BoxSeen seen;
-  QTimer::singleShot(0, [&seen] {
+  QTimer::singleShot(0, [&seen, key] {
     auto* box = dynamic_cast<tpm::ui::MessageDialog*>(QApplication::activeModalWidget());
     if (box == nullptr) return;
-    seen = {true, box->Text(), box->windowTitle(), box->HasIcon()};
-    QTest::mouseClick(box->findChild<QPushButton*>("OK"), Qt::LeftButton);
+    seen = {true, box->Text(), box->windowTitle(), box->HasIcon(),
+            box->findChild<QLabel*>("Message")->width(), box->frameGeometry().center()};
+    QTest::keyClick(box->findChild<QPushButton*>("OK"), key);
   });
   action();
   return seen;
@@ -172,6 +177,19 @@ TEST_F(Windows, FailureReachesTheErrorReportAndChangesNoLabel) {
   Type(texts);
   EXPECT_EQ(AnswerBox(Compute).text, "Floating point overflow.");
   EXPECT_TRUE(Form2->isVisible());  // the program goes on
+}
+
+TEST_F(Windows, MessageBoxWrapsAtHalfTheScreenAndStandsCentred) {
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  QString longText;
+  for (int i = 0; i < 60; ++i) longText += QString::fromUtf8("produktivita ");
+  const BoxSeen wide = AnswerBox([&] { tpm::ui::ShowMessage(longText); });
+  ASSERT_TRUE(wide.opened);
+  EXPECT_LE(wide.textWidth, screen.width() / 2);
+  EXPECT_LE((wide.centre - screen.center()).manhattanLength(), 2);
+  const BoxSeen shortOne = AnswerBox([] { tpm::ui::ShowMessage("OK?"); }, Qt::Key_Escape);
+  ASSERT_TRUE(shortOne.opened);  // Esc closes it as OK does
+  EXPECT_LT(shortOne.textWidth, 60);
 }
 
 TEST_F(Windows, SmazatEmptiesTheFieldsAndKeepsTheResults) {
