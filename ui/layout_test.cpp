@@ -47,7 +47,7 @@ class Layout : public ::testing::Test {
 
   // A label stands where designed, in its font, no more than 15 % off its
   // designed width (captions in the replacement font are a little wider or
-  // narrower than in the original one).
+  // narrower than in the font the layout names).
   static void ExpectLabel(QWidget* form, const DesignedLabel& designed) {
     SCOPED_TRACE(designed.name);
     auto* label = Find<QLabel>(form, designed.name);
