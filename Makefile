@@ -31,7 +31,8 @@ run: build
 package: build
 	cd build && cpack -G DEB
 
-test: test-main test-leaks test-asan test-fuzz
+# The main tests run last, so that their summary closes the output.
+test: test-asan test-fuzz test-leaks test-main
 
 test-main: test-deps package
 	ctest --test-dir build --output-on-failure -j $(JOBS)
