@@ -3,35 +3,41 @@
 #include <variant>
 
 #include "calc/exceptions.h"
-#include "calc/indicator_computation.h"
 #include "csv_reader.h"
 #include "csv_writer.h"
 #include "output_buffer.h"
 
 namespace tpm::cli {
 
-std::vector<std::string> RecordOutcome(CalculatorState& state,
-                                       const std::vector<std::string>& fields) {
+RecordResult EvaluateRecord(CalculatorState& state, const std::vector<std::string>& fields) {
   constexpr std::size_t kFields = EnumCount<InputField>;
   if (fields.size() != kFields) {
-    return {"error", "The record has " + std::to_string(fields.size()) +
-                         (fields.size() == 1 ? " field" : " fields") + " instead of " +
-                         std::to_string(kFields) + "."};
+    return RecordError{"The record has " + std::to_string(fields.size()) +
+                       (fields.size() == 1 ? " field" : " fields") + " instead of " +
+                       std::to_string(kFields) + "."};
   }
   for (InputField field : AllOf<InputField>()) {
     RecordInputText(state, field, fields[static_cast<std::size_t>(field)]);
   }
   try {
-    const ComputationOutcome outcome = ComputeIndicators(state);
-    if (const auto* texts = std::get_if<IndicatorTexts>(&outcome)) {
-      std::vector<std::string> result{"ok"};
-      result.insert(result.end(), texts->begin(), texts->end());
-      return result;
-    }
-    return {"refused", std::string(RefusalMessage)};
+    ComputationOutcome outcome = ComputeIndicators(state);
+    if (auto* texts = std::get_if<IndicatorTexts>(&outcome)) return std::move(*texts);
+    return std::get<Refusal>(outcome);
   } catch (const Exception& failure) {
-    return {"error", ErrorReportText(failure.Message())};
+    return RecordError{ErrorReportText(failure.Message())};
   }
+}
+
+std::vector<std::string> RecordOutcome(CalculatorState& state,
+                                       const std::vector<std::string>& fields) {
+  const RecordResult result = EvaluateRecord(state, fields);
+  if (const auto* texts = std::get_if<IndicatorTexts>(&result)) {
+    std::vector<std::string> outcome{"ok"};
+    outcome.insert(outcome.end(), texts->begin(), texts->end());
+    return outcome;
+  }
+  if (std::holds_alternative<Refusal>(result)) return {"refused", std::string(RefusalMessage)};
+  return {"error", std::get<RecordError>(result).text};
 }
 
 BatchEnd RunBatch(std::FILE* in, std::FILE* out, char delimiter) {

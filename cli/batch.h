@@ -3,11 +3,25 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "calc/calculator_state.h"
+#include "calc/indicator_computation.h"
 
 namespace tpm::cli {
+
+// A record that gave no computation: the text of the error box, or how many
+// fields a record with other than twelve had.
+struct RecordError {
+  std::string text;
+};
+
+using RecordResult = std::variant<IndicatorTexts, Refusal, RecordError>;
+
+// Records the twelve entry texts of one record in `state` and computes, as
+// the calculator window does; failures become a RecordError.
+RecordResult EvaluateRecord(CalculatorState& state, const std::vector<std::string>& fields);
 
 // The output fields for one input record of entry texts:
 //   "ok" and the eleven indicator texts, as the calculator window shows them;

@@ -4,7 +4,6 @@
 #include <variant>
 #include <vector>
 
-#include "calc/exceptions.h"
 #include "calc/float_format.h"
 #include "calc/indicator_computation.h"
 #include "csv_reader.h"
@@ -200,33 +199,25 @@ void AppendError(std::string& out, std::string_view text) {
 void AppendSection(std::string& out, CalculatorState& state, const std::vector<std::string>& fields,
                    long number) {
   out += "<section class=\"record\"><h1>Záznam " + std::to_string(number) + "</h1>";
-  if (fields.size() != EnumCount<InputField>) {
-    const std::vector<std::string> outcome = RecordOutcome(state, fields);
-    AppendError(out, outcome[1]);
+  const RecordResult result = EvaluateRecord(state, fields);
+  if (const auto* texts = std::get_if<IndicatorTexts>(&result)) {
+    out += "<div class=\"columns\"><div>";
+    AppendInputs(out, fields);
+    out += "</div><div>";
+    AppendIndicators(out, *texts);
+    out += "</div></div>";
+    AppendComputed(out, state, *texts);
+  } else if (const auto* refusal = std::get_if<Refusal>(&result)) {
+    AppendInputs(out, fields);
+    AppendRefusal(out, state, refusal->failedTest);
+  } else if (fields.size() == EnumCount<InputField>) {
+    AppendInputs(out, fields);
+    AppendError(out, std::get<RecordError>(result).text);
+  } else {
+    AppendError(out, std::get<RecordError>(result).text);
     out += "<h2>Pole záznamu</h2><table>";
     for (const std::string& field : fields) out += "<tr><td class=\"entry\">" + Escaped(field) + "</td></tr>";
-    out += "</table></section>\n";
-    return;
-  }
-  for (InputField field : AllOf<InputField>()) {
-    RecordInputText(state, field, fields[static_cast<std::size_t>(field)]);
-  }
-  try {
-    const ComputationOutcome outcome = ComputeIndicators(state);
-    if (const auto* texts = std::get_if<IndicatorTexts>(&outcome)) {
-      out += "<div class=\"columns\"><div>";
-      AppendInputs(out, fields);
-      out += "</div><div>";
-      AppendIndicators(out, *texts);
-      out += "</div></div>";
-      AppendComputed(out, state, *texts);
-    } else {
-      AppendInputs(out, fields);
-      AppendRefusal(out, state, std::get<Refusal>(outcome).failedTest);
-    }
-  } catch (const Exception& failure) {
-    AppendInputs(out, fields);
-    AppendError(out, ErrorReportText(failure.Message()));
+    out += "</table>";
   }
   out += "</section>\n";
 }
