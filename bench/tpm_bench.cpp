@@ -30,7 +30,6 @@ constexpr std::array<double, 8> kValues = {25200, 3300.25, 10000.0 / 22200, 0.87
                                            22200.0 / 7};
 
 void ComputeIndicatorsExampleA(benchmark::State& state) {
-  tpm::DecimalSeparator = U',';
   constexpr std::array<const char*, 12> texts = {"28800", "1800", "1800", "1200",  "900", "600",
                                                  "300",   "0,5",  "10000", "150", "50",  "12,5"};
   tpm::CalculatorState calculator;
@@ -38,15 +37,14 @@ void ComputeIndicatorsExampleA(benchmark::State& state) {
     for (tpm::InputField field : tpm::AllOf<tpm::InputField>()) {
       tpm::RecordInputText(calculator, field, texts[static_cast<std::size_t>(field)]);
     }
-    benchmark::DoNotOptimize(tpm::ComputeIndicators(calculator));
+    benchmark::DoNotOptimize(tpm::ComputeIndicators(calculator, U','));
   }
 }
 BENCHMARK(ComputeIndicatorsExampleA);
 
 void StrToFloat(benchmark::State& state) {
-  tpm::DecimalSeparator = U',';
   for (auto _ : state) {
-    for (const char* text : kCommaTexts) benchmark::DoNotOptimize(tpm::StrToFloat(text));
+    for (const char* text : kCommaTexts) benchmark::DoNotOptimize(tpm::StrToFloat(text, U','));
   }
   state.SetItemsProcessed(state.iterations() * kCommaTexts.size());
 }
@@ -63,7 +61,6 @@ BENCHMARK(Reference_strtold);
 // Each display value through `display`, the text kept as a std::string.
 template <class Display>
 void DisplayEach(benchmark::State& state, Display display) {
-  tpm::DecimalSeparator = U',';
   for (auto _ : state) {
     for (double value : kValues) benchmark::DoNotOptimize(display(value));
   }
@@ -78,7 +75,7 @@ std::string Snprintf(const char* format, double value) {
 }
 
 void FloatToStr(benchmark::State& state) {
-  DisplayEach(state, [](double value) { return tpm::FloatToStr(value); });
+  DisplayEach(state, [](double value) { return tpm::FloatToStr(value, U','); });
 }
 BENCHMARK(FloatToStr);
 
@@ -88,7 +85,7 @@ void Reference_snprintf_15g(benchmark::State& state) {
 BENCHMARK(Reference_snprintf_15g);
 
 void Format_4_4f(benchmark::State& state) {
-  DisplayEach(state, [](double value) { return tpm::Format("%4.4f", value); });
+  DisplayEach(state, [](double value) { return tpm::Format(tpm::kFixed4_4, value, U','); });
 }
 BENCHMARK(Format_4_4f);
 
@@ -100,7 +97,6 @@ BENCHMARK(Reference_snprintf_4_4f);
 // tpm-calc's whole batch over a generated CSV of a million records (examples
 // A to D in turn, the numbers varied), written to /dev/null.
 void TpmCalcMillionRecords(benchmark::State& state) {
-  tpm::DecimalSeparator = U',';
   const std::filesystem::path path = std::filesystem::temp_directory_path() / "tpm-bench-million.csv";
   constexpr long kRecords = 1'000'000;
   if (!std::filesystem::exists(path)) {
@@ -114,7 +110,7 @@ void TpmCalcMillionRecords(benchmark::State& state) {
   for (auto _ : state) {
     std::FILE* in = std::fopen(path.c_str(), "rb");
     std::FILE* out = std::fopen("/dev/null", "wb");
-    benchmark::DoNotOptimize(tpm::cli::RunBatch(in, out, ';'));
+    benchmark::DoNotOptimize(tpm::cli::RunBatch(in, out, ';', U','));
     std::fclose(in);
     std::fclose(out);
   }

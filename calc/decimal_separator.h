@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 namespace tpm {
 
 // The one decimal-separator character of the process, read by the parsing
@@ -19,9 +17,5 @@ char32_t ReadDecimalSeparator();
 // DecimalSeparator := ReadDecimalSeparator(). The program calls it at start-up
 // and whenever the system announces changed regional settings.
 void RefreshDecimalSeparator();
-
-// Appends the UTF-8 encoding of a code point. Code points that UTF-8 cannot
-// carry (surrogates, beyond U+10FFFF) are written as U+FFFD.
-void AppendUtf8(std::string& text, char32_t codePoint);
 
 }  // namespace tpm

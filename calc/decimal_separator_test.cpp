@@ -95,11 +95,5 @@ TEST_F(DecimalSeparatorFromLocale, RefreshReadsTheSettingAgain) {
   DecimalSeparator = previous;
 }
 
-TEST(AppendUtf8, EncodesEveryLength) {
-  std::string text;
-  for (char32_t c : {U',', U'\u00B7', U'\u066B', U'\U0001F600', char32_t{0xD800}}) AppendUtf8(text, c);
-  EXPECT_EQ(text, ",\u00B7\u066B\U0001F600\uFFFD");
-}
-
 }  // namespace
 }  // namespace tpm

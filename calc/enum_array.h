@@ -31,6 +31,29 @@ class EnumArray {
   std::array<T, EnumCount<E>> items_{};
 };
 
+// One row of a table indexed by an enumeration: the enumerator it is for, so
+// that a row in the wrong place shows, and its value.
+template <class E, class T>
+struct EnumRow {
+  E key;
+  T value;
+};
+
+// A table with one row per enumerator, in declared order. A missing, extra or
+// misplaced row stops the build:
+//   constexpr auto kNames = MakeEnumTable<Colour, std::string_view>({
+//       {Colour::Red, "red"}, {Colour::Teal, "teal"}});
+template <class E, class T, std::size_t N>
+consteval EnumArray<E, T> MakeEnumTable(const EnumRow<E, T> (&rows)[N]) {
+  static_assert(N == EnumCount<E>, "the table needs exactly one row per enumerator");
+  EnumArray<E, T> table;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (rows[i].key != static_cast<E>(i)) throw "the table's rows are not in the enumeration's order";
+    table[rows[i].key] = rows[i].value;
+  }
+  return table;
+}
+
 // All enumerators of E in their declared order: `for (E e : AllOf<E>())`.
 template <class E>
 constexpr auto AllOf() {

@@ -1,10 +1,10 @@
 #include "float_format.h"
 
-#include <charconv>
-#include <stdexcept>
+#include <algorithm>
 
 #include "decimal_digits.h"
 #include "decimal_separator.h"
+#include "utf8.h"
 
 namespace tpm {
 
@@ -20,7 +20,7 @@ void AppendZeros(std::string& text, int count) {
 }
 
 // The general form of digits made with precision P.
-std::string GeneralForm(const DecimalDigits& number, int precision) {
+std::string WriteGeneralForm(const DecimalDigits& number, int precision, char32_t separator) {
   const std::string_view digits = number.Digits();
   if (digits.empty()) return "0";  // never "-0"
 
@@ -31,69 +31,41 @@ std::string GeneralForm(const DecimalDigits& number, int precision) {
   if (e > precision || e < -3) {  // scientific: d[,ddd]E[-]x with x = E - 1
     text += digits.front();
     if (count > 1) {
-      AppendUtf8(text, DecimalSeparator);
+      AppendUtf8(text, separator);
       text += digits.substr(1);
     }
     text += 'E';
     text += std::to_string(e - 1);
   } else if (e <= 0) {  // 0,000ddd
     text += '0';
-    AppendUtf8(text, DecimalSeparator);
+    AppendUtf8(text, separator);
     AppendZeros(text, -e);
     text += digits;
   } else {  // ddd[,ddd] with the integer part completed by zeros
     text += digits.substr(0, static_cast<std::size_t>(std::min(e, count)));
     AppendZeros(text, e - count);
     if (count > e) {
-      AppendUtf8(text, DecimalSeparator);
+      AppendUtf8(text, separator);
       text += digits.substr(static_cast<std::size_t>(e));
     }
   }
   return text;
 }
 
-struct FixedTemplate {
-  int width = 0;
-  int decimals = 0;
-};
-
-// "%w.pf", w optional, each number 0 to 99.
-FixedTemplate ParseFixedTemplate(std::string_view text) {
-  auto fail = [text] {
-    throw std::invalid_argument("unsupported format template: " + std::string(text));
-  };
-  if (text.size() < 4 || text.front() != '%' || text.back() != 'f') fail();
-  std::string_view body = text.substr(1, text.size() - 2);
-  auto readNumber = [&](int& number) {
-    const char* begin = body.data();
-    const auto [end, error] = std::from_chars(begin, begin + body.size(), number);
-    if (end == begin) return false;
-    if (error != std::errc{} || number < 0 || number > 99) fail();
-    body.remove_prefix(static_cast<std::size_t>(end - begin));
-    return true;
-  };
-  FixedTemplate result;
-  readNumber(result.width);
-  if (body.empty() || body.front() != '.') fail();
-  body.remove_prefix(1);
-  if (!readNumber(result.decimals) || !body.empty()) fail();
-  return result;
-}
-
 }  // namespace
 
-std::string FloatToStr(Extended value) {
-  return GeneralForm(DecimalDigits::Make(value, kGeneralPrecision, kAllDecimals),
-                     kGeneralPrecision);
+std::string FloatToStr(Extended value, char32_t separator) {
+  return WriteGeneralForm(DecimalDigits::Make(value, kGeneralPrecision, kAllDecimals),
+                     kGeneralPrecision, separator);
 }
 
-std::string Format(std::string_view fixedTemplate, Extended value) {
-  const auto [width, decimals] = ParseFixedTemplate(fixedTemplate);
+std::string Format(FixedForm form, Extended value, char32_t separator) {
+  const auto [width, decimals] = form;
   const DecimalDigits number = DecimalDigits::Make(value, kFixedPrecision, decimals);  // 1.
 
   std::string text;
   if (number.Exponent() > kFixedPrecision) {  // 2. 1E18 and more
-    text = GeneralForm(number, kFixedPrecision);
+    text = WriteGeneralForm(number, kFixedPrecision, separator);
   } else {  // 3. [-]integer[,decimals]
     const std::string_view digits = number.Digits();
     const int e = number.Exponent();
@@ -107,7 +79,7 @@ std::string Format(std::string_view fixedTemplate, Extended value) {
       AppendZeros(text, integerDigits - count);
     }
     if (decimals > 0) {
-      AppendUtf8(text, DecimalSeparator);
+      AppendUtf8(text, separator);
       const int leadingZeros = e < 0 ? std::min(-e, decimals) : 0;
       AppendZeros(text, leadingZeros);
       const std::string_view rest =
@@ -125,5 +97,14 @@ std::string Format(std::string_view fixedTemplate, Extended value) {
   }
   return text;
 }
+
+std::string Display(DisplayForm form, Extended value, char32_t separator) {
+  if (const FixedForm* fixed = std::get_if<FixedForm>(&form)) return Format(*fixed, value, separator);
+  return FloatToStr(value, separator);
+}
+
+std::string FloatToStr(Extended value) { return FloatToStr(value, DecimalSeparator); }
+
+std::string Format(FixedForm form, Extended value) { return Format(form, value, DecimalSeparator); }
 
 }  // namespace tpm

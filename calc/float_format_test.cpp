@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include <iomanip>
+#include <sstream>
 
+#include "decimal_separator.h"
 #include "test_support.h"
 
 namespace tpm {
@@ -11,8 +13,14 @@ namespace {
 
 using test::SeparatorScope;
 
+// A row's input, exactly, for the trace of a failing row.
+std::string Traced(long double value) {
+  std::ostringstream text;
+  text << std::setprecision(21) << value;
+  return text.str();
+}
+
 TEST(FloatToStr, WritesTheGeneralForm) {
-  SeparatorScope comma(U',');
   struct Case {
     double value;
     const char* text;
@@ -41,13 +49,12 @@ TEST(FloatToStr, WritesTheGeneralForm) {
       {4.9406564584124654E-324, "4,94065645841247E-324"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(FloatToStr(c.value), c.text);
+    SCOPED_TRACE(Traced(c.value));
+    EXPECT_EQ(FloatToStr(c.value, U','), c.text);
   }
 }
 
 TEST(Format, WritesTheFixedForms) {
-  SeparatorScope comma(U',');
   struct Case {
     double value;
     const char* f44;  // "%4.4f"
@@ -78,33 +85,46 @@ TEST(Format, WritesTheFixedForms) {
       {1E-20,               "0,0000",      "   0",   "      0"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.f44);
-    EXPECT_EQ(Format("%4.4f", c.value), c.f44);
-    EXPECT_EQ(Format("%4.0f", c.value), c.f40);
-    EXPECT_EQ(Format("%7.0f", c.value), c.f70);
+    SCOPED_TRACE(Traced(c.value));
+    EXPECT_EQ(Format(kFixed4_4, c.value, U','), c.f44);
+    EXPECT_EQ(Format(kFixed4_0, c.value, U','), c.f40);
+    EXPECT_EQ(Format(kFixed7_0, c.value, U','), c.f70);
   }
 }
 
 TEST(Format, FixedFormAtTheEdgeOfEighteenDigits) {
-  SeparatorScope comma(U',');
   // 10^18 - 1 is below 10^18 and keeps the fixed form; 10^18 leaves it.
-  EXPECT_EQ(Format("%4.0f", 999999999999999999.0L), "999999999999999999");
-  EXPECT_EQ(Format("%4.0f", 1E18L), "1E18");
-  EXPECT_EQ(Format("%4.4f", 123456789012345678.0L), "123456789012345678,0000");
+  EXPECT_EQ(Format(kFixed4_0, 999999999999999999.0L, U','), "999999999999999999");
+  EXPECT_EQ(Format(kFixed4_0, 1E18L, U','), "1E18");
+  EXPECT_EQ(Format(kFixed4_4, 123456789012345678.0L, U','), "123456789012345678,0000");
 }
 
 TEST(Format, WidthCountsCharactersNotBytes) {
-  SeparatorScope arabic(U'\u066B');
-  EXPECT_EQ(Format("%7.1f", 2.5), "    2\u066B5");  // 5 characters in 6 bytes
-  EXPECT_EQ(FloatToStr(3300.25), "3300\u066B25");
+  EXPECT_EQ(Format(FixedForm{7, 1}, 2.5, U'\u066B'), "    2\u066B5");  // 5 characters in 6 bytes
+  EXPECT_EQ(FloatToStr(3300.25, U'\u066B'), "3300\u066B25");
 }
 
-TEST(Format, RefusesTemplatesOfOtherShapes) {
-  for (const char* bad : {"%d", "%4f", "4.4f", "%4.4", "%-4.4f", "%4.100f", "x%4.4f"}) {
-    SCOPED_TRACE(bad);
-    EXPECT_THROW(Format(bad, 1.0L), std::invalid_argument);
+TEST(Format, AnyWidthAndNumberOfDecimals) {
+  EXPECT_EQ(Format(FixedForm{0, 2}, 1.0L, U'.'), "1.00");
+  EXPECT_EQ(Format(FixedForm{10, 1}, -0.25L, U','), "      -0,3");
+}
+
+TEST(Display, WritesAnIndicatorInItsForm) {
+  EXPECT_EQ(Display(GeneralForm{}, 3300.25, U','), "3300,25");
+  EXPECT_EQ(Display(kFixed7_0, 122500, U','), " 122500");
+}
+
+// The forms without a separator argument read the process's DecimalSeparator
+// at each call.
+TEST(DecimalSeparatorWrappers, ReadTheProcessSeparatorAtEachCall) {
+  {
+    SeparatorScope comma(U',');
+    EXPECT_EQ(FloatToStr(3300.25), "3300,25");
+    EXPECT_EQ(Format(kFixed4_4, 0.875), "0,8750");
   }
-  EXPECT_EQ(Format("%.2f", 1.0L), "1.00");
+  SeparatorScope point(U'.');
+  EXPECT_EQ(FloatToStr(3300.25), "3300.25");
+  EXPECT_EQ(Format(kFixed4_4, 0.875), "0.8750");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "indicator_computation.h"
 
+#include <array>
 #include <optional>
 
 #include "extended.h"
@@ -13,98 +14,90 @@ namespace {
 using enum InputField;
 using enum Indicator;
 
-// Stored doubles widened exactly for one formula, and the one narrowing store
-// at its end.
-class Formulas {
- public:
-  explicit Formulas(CalculatorState& state) : state_(state) {}
-
-  CheckedExtended operator()(InputField field) const {
-    return CheckedExtended(state_.InputValues[field]);
-  }
-  CheckedExtended operator()(Indicator indicator) const {
-    return CheckedExtended(state_.IndicatorValues[indicator]);
-  }
-  double Value(InputField field) const { return state_.InputValues[field]; }
-  double Value(Indicator indicator) const { return state_.IndicatorValues[indicator]; }
-
-  // A store that would overflow raises EOverflow and leaves the old value.
-  void Store(Indicator indicator, CheckedExtended value) {
-    state_.IndicatorValues[indicator] = NarrowToDouble(value.Value());
-  }
-
- private:
-  CalculatorState& state_;
-};
-
-void ConvertInputs(CalculatorState& state) {
+void ConvertInputs(CalculatorState& state, char32_t separator) {
   for (InputField field : AllOf<InputField>()) {
-    state.InputValues[field] = NarrowToDouble(StrToFloat(state.InputTexts[field]));
+    state.InputValues[field] = NarrowToDouble(StrToFloat(state.InputTexts[field], separator));
   }
+}
+
+// A formula run on stored doubles, widened exactly, in extended arithmetic:
+// each operation rounds once and throws on a fault.
+Extended Evaluate(const Formula& formula, const CalculatorState& state) {
+  std::array<Extended, Formula::kMaxSteps> stack{};
+  std::size_t size = 0;
+  for (const FormulaStep& step : formula.Steps()) {
+    using Kind = FormulaStep::Kind;
+    if (step.kind == Kind::Input) {
+      stack[size++] = state.InputValues[step.input];
+      continue;
+    }
+    if (step.kind == Kind::Indicator) {
+      stack[size++] = state.IndicatorValues[step.indicator];
+      continue;
+    }
+    const CheckedExtended b(stack[--size]);
+    const CheckedExtended a(stack[size - 1]);
+    switch (step.kind) {
+      case Kind::Add: stack[size - 1] = (a + b).Value(); break;
+      case Kind::Subtract: stack[size - 1] = (a - b).Value(); break;
+      case Kind::Multiply: stack[size - 1] = (a * b).Value(); break;
+      case Kind::Divide: stack[size - 1] = (a / b).Value(); break;
+      case Kind::Input:
+      case Kind::Indicator: break;
+    }
+  }
+  return stack[0];
+}
+
+// The one narrowing store at the end of a formula. A store that would
+// overflow raises EOverflow and leaves the old value.
+void ComputeAndStore(CalculatorState& state, Indicator indicator) {
+  state.IndicatorValues[indicator] = NarrowToDouble(Evaluate(kIndicators[indicator].formula, state));
 }
 
 // The first failing test, if any. -0 compares equal to 0, so it counts as zero.
-std::optional<ValidityTest> FirstFailedTest(const Formulas& f) {
-  if (!(f.Value(ProductiveTime) > 0)) return ValidityTest::ProductiveTimePositive;
-  if (!(f.Value(OperativeTime) > 0)) return ValidityTest::OperativeTimePositive;
-  if (f.Value(Tpcs) == 0) return ValidityTest::TpcsNonZero;
-  if (f.Value(Wjm) == 0) return ValidityTest::WjmNonZero;
-  if (f.Value(Qh) == 0) return ValidityTest::QhNonZero;
+std::optional<ValidityTest> FirstFailedTest(const CalculatorState& state) {
+  if (!(state.IndicatorValues[ProductiveTime] > 0)) return ValidityTest::ProductiveTimePositive;
+  if (!(state.IndicatorValues[OperativeTime] > 0)) return ValidityTest::OperativeTimePositive;
+  if (state.InputValues[Tpcs] == 0) return ValidityTest::TpcsNonZero;
+  if (state.InputValues[Wjm] == 0) return ValidityTest::WjmNonZero;
+  if (state.InputValues[Qh] == 0) return ValidityTest::QhNonZero;
   return std::nullopt;
 }
 
-// Indicators 3 to 11 in display order, each stored before the next reads it.
-// The parentheses are the order of the extended operations.
-void ComputeRatios(Formulas& f) {
-  f.Store(ActualPerformance, f(Qh) / f(OperativeTime));
-  f.Store(NetProduction, f(Qh) - (f(Zchyb) + f(Znab)));
-  f.Store(NetProductionValue, f(CV) * f(NetProduction));
-  f.Store(OperatingTimeUse, f(ProductiveTime) / f(Tpcs));
-  f.Store(ProductiveTimeUse, f(OperativeTime) / f(ProductiveTime));
-  f.Store(PerformanceUse, f(ActualPerformance) / f(Wjm));
-  f.Store(QualityFactor, f(NetProduction) / f(Qh));
-  // Both four-factor products in extended, the numerator first, one division;
-  // ProductiveTime is not cancelled.
-  f.Store(OverallEffectiveness,
-          (((f(ProductiveTime) * f(OperativeTime)) * f(ActualPerformance)) * f(NetProduction)) /
-              (((f(Tpcs) * f(ProductiveTime)) * f(Wjm)) * f(Qh)));
-  f.Store(MaintenanceEffectiveness,
-          (f(ProductiveTimeUse) * f(PerformanceUse)) * f(QualityFactor));
-}
+// The validity tests read the two times and guard every indicator after them.
+constexpr Indicator kFirstGuardedIndicator = ActualPerformance;
 
-IndicatorTexts DisplayTexts(const Formulas& f) {
+IndicatorTexts DisplayTexts(const CalculatorState& state, char32_t separator) {
   IndicatorTexts texts;
   for (Indicator indicator : AllOf<Indicator>()) {
-    const Extended value = f.Value(indicator);
-    switch (indicator) {
-      case ProductiveTime:
-      case OperativeTime:
-        texts[indicator] = FloatToStr(value);
-        break;
-      case NetProduction:
-        texts[indicator] = Format("%4.0f", value);
-        break;
-      case NetProductionValue:
-        texts[indicator] = Format("%7.0f", value);
-        break;
-      default:
-        texts[indicator] = Format("%4.4f", value);
-        break;
-    }
+    texts[indicator] = Display(kIndicators[indicator].form, state.IndicatorValues[indicator], separator);
   }
   return texts;
 }
 
 }  // namespace
 
-ComputationOutcome ComputeIndicators(CalculatorState& state) {
-  Formulas f(state);
-  ConvertInputs(state);
-  f.Store(ProductiveTime, (f(Tpcs) - f(Torg)) - f(Tosob));
-  f.Store(OperativeTime, (((f(ProductiveTime) - f(Tpu)) - f(Tup)) - f(Tps)) - f(Ttp));
-  if (const std::optional<ValidityTest> failed = FirstFailedTest(f)) return Refusal{*failed};
-  ComputeRatios(f);
-  return DisplayTexts(f);
+std::string ConditionText(ValidityTest test) {
+  switch (test) {
+    case ValidityTest::ProductiveTimePositive: return std::string(kIndicators[ProductiveTime].Name()) + " není kladný.";
+    case ValidityTest::OperativeTimePositive: return std::string(kIndicators[OperativeTime].Name()) + " není kladný.";
+    case ValidityTest::TpcsNonZero: return std::string(kInputs[Tpcs].Name()) + " Tpcs je nulový.";
+    case ValidityTest::WjmNonZero: return "Jmenovitá výkonnost Wjm je nulová.";
+    case ValidityTest::QhNonZero: return "Hrubá produkce Qh je nulová.";
+  }
+  return "";
+}
+
+ComputationOutcome ComputeIndicators(CalculatorState& state, char32_t separator) {
+  ConvertInputs(state, separator);
+  for (Indicator indicator : AllOf<Indicator>()) {
+    if (indicator == kFirstGuardedIndicator) {
+      if (const std::optional<ValidityTest> failed = FirstFailedTest(state)) return Refusal{*failed};
+    }
+    ComputeAndStore(state, indicator);
+  }
+  return DisplayTexts(state, separator);
 }
 
 }  // namespace tpm

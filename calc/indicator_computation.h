@@ -25,6 +25,10 @@ enum class ValidityTest {
   QhNonZero,               // Qh ≠ 0
 };
 
+// Why a refusal came, in Czech words for the handout and the page:
+//   ConditionText(ValidityTest::TpcsNonZero) -> "Provozní čas směny Tpcs je nulový."
+std::string ConditionText(ValidityTest test);
+
 // Entered values for which the indicators cannot be computed. An ordinary
 // outcome, shown to the user as RefusalMessage.
 struct Refusal {
@@ -34,11 +38,12 @@ struct Refusal {
 
 using ComputationOutcome = std::variant<IndicatorTexts, Refusal>;
 
-// Converts the twelve recorded texts in field order (StrToFloat, each value
-// narrowed and stored before the next text is read), computes ProductiveTime
-// and OperativeTime, runs the validity tests, computes indicators 3 to 11 and
-// writes the eleven display texts. Each formula runs in extended arithmetic on
-// stored doubles and is narrowed once, when stored.
+// Converts the twelve recorded texts in field order (StrToFloat with
+// `separator`, each value narrowed and stored before the next text is read),
+// computes ProductiveTime and OperativeTime, runs the validity tests, computes
+// indicators 3 to 11 and writes the eleven display texts, each in its
+// indicator's display form. Each formula (kIndicators) runs in extended
+// arithmetic on stored doubles and is narrowed once, when stored.
 //
 // Throws EConvertError for the first text that is not a number and EOverflow
 // for a store beyond the double range; what was stored before stays stored,
@@ -46,6 +51,6 @@ using ComputationOutcome = std::variant<IndicatorTexts, Refusal>;
 // "1800", "1200", "900", "600", "300", "0,5", "10000", "150", "50", "12,5"
 // give "25200", "22200", "0,4505", "9800", " 122500", "0,8750", "0,8810",
 // "0,9009", "0,9800", "0,6806", "0,7778".
-ComputationOutcome ComputeIndicators(CalculatorState& state);
+ComputationOutcome ComputeIndicators(CalculatorState& state, char32_t separator);
 
 }  // namespace tpm

@@ -6,19 +6,16 @@
 #include <string>
 
 #include "exceptions.h"
-#include "test_support.h"
+#include "worked_examples.h"
 
 namespace tpm {
 namespace {
 
-using test::SeparatorScope;
-using Texts = std::array<const char*, 12>;
-
-//                         Tpcs     Torg    Tosob     Tpu     Tup    Tps    Ttp    Wjm     Qh       Zchyb  Znab  CV
-constexpr Texts kExampleA{"28800", "1800", "1800",   "1200", "900", "600", "300", "0,5",  "10000", "150", "50", "12,5"};
-constexpr Texts kExampleB{"3600",  "0",    "299,75", "0",    "120", "60",  "0",   "0,25", "500",   "12",  "8",  "3"};
-constexpr Texts kExampleC{"1000",  "100",  "100",    "50",   "50",  "0",   "0",   "1",    "50",    "40",  "30", "2,5"};
-constexpr Texts kExampleD{"3600",  "2000", "1600",   "0",    "0",   "0",   "0",   "1",    "10",    "0",   "0",  "1"};
+using Texts = test::EntryTexts;
+constexpr Texts kExampleA = test::kExampleA.entries;
+constexpr Texts kExampleB = test::kExampleB.entries;
+constexpr Texts kExampleC = test::kExampleC.entries;
+constexpr Texts kExampleD = test::kExampleD.entries;
 
 void Enter(CalculatorState& state, const Texts& texts) {
   for (InputField field : AllOf<InputField>()) {
@@ -26,51 +23,39 @@ void Enter(CalculatorState& state, const Texts& texts) {
   }
 }
 
-IndicatorTexts Succeeds(CalculatorState& state) {
-  const ComputationOutcome outcome = ComputeIndicators(state);
+IndicatorTexts Succeeds(CalculatorState& state, char32_t separator = U',') {
+  const ComputationOutcome outcome = ComputeIndicators(state, separator);
   EXPECT_TRUE(std::holds_alternative<IndicatorTexts>(outcome));
   return std::holds_alternative<IndicatorTexts>(outcome) ? std::get<IndicatorTexts>(outcome)
                                                           : IndicatorTexts{};
 }
 
-Texts With(Texts texts, InputField field, const char* text) {
+Texts With(Texts texts, InputField field, std::string_view text) {
   texts[static_cast<std::size_t>(field)] = text;
   return texts;
 }
 
 TEST(ComputeIndicators, WorkedExamplesToTheCharacter) {
-  SeparatorScope comma(U',');
-  struct Case {
-    const char* name;
-    Texts inputs;
-    std::array<const char*, 11> texts;
-  };
-  const Case cases[] = {
-      {"A", kExampleA, {"25200", "22200", "0,4505", "9800", " 122500", "0,8750", "0,8810", "0,9009", "0,9800", "0,6806", "0,7778"}},
-      {"B", kExampleB, {"3300,25", "3120,25", "0,1602", " 480", "   1440", "0,9167", "0,9455", "0,6410", "0,9600", "0,5333", "0,5818"}},
-      {"C", kExampleC, {"800", "700", "0,0714", " -20", "    -50", "0,8000", "0,8750", "0,0714", "-0,4000", "-0,0200", "-0,0250"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  for (const test::WorkedExample& example : test::kComputedExamples) {
+    SCOPED_TRACE(example.name);
     CalculatorState state;
-    Enter(state, c.inputs);
+    Enter(state, example.entries);
     const IndicatorTexts texts = Succeeds(state);
     for (Indicator indicator : AllOf<Indicator>()) {
       SCOPED_TRACE(NameOf(indicator));
-      EXPECT_EQ(texts[indicator], c.texts[static_cast<std::size_t>(indicator)]);
+      EXPECT_EQ(texts[indicator], example.results[static_cast<std::size_t>(indicator)]);
     }
     EXPECT_EQ(Succeeds(state), texts);  // again, unchanged texts: the same texts
   }
 }
 
 TEST(ComputeIndicators, ExampleDIsRefusedWithTheNewTimesStored) {
-  SeparatorScope comma(U',');
   CalculatorState state;
   Enter(state, kExampleA);
   Succeeds(state);
   const auto indicatorsOfA = state.IndicatorValues;
   Enter(state, kExampleD);
-  EXPECT_EQ(ComputeIndicators(state), ComputationOutcome(Refusal{ValidityTest::ProductiveTimePositive}));
+  EXPECT_EQ(ComputeIndicators(state, U','), ComputationOutcome(Refusal{ValidityTest::ProductiveTimePositive}));
   EXPECT_EQ(state.InputValues[InputField::Torg], 2000.0);
   EXPECT_EQ(state.InputValues[InputField::CV], 1.0);
   EXPECT_EQ(state.IndicatorValues[Indicator::ProductiveTime], 0.0);
@@ -83,7 +68,6 @@ TEST(ComputeIndicators, ExampleDIsRefusedWithTheNewTimesStored) {
 }
 
 TEST(ComputeIndicators, RefusesByTheFirstFailingTestInOrder) {
-  SeparatorScope comma(U',');
   using enum InputField;
   struct Case {
     const char* why;
@@ -107,12 +91,11 @@ TEST(ComputeIndicators, RefusesByTheFirstFailingTestInOrder) {
     SCOPED_TRACE(c.why);
     CalculatorState state;
     Enter(state, c.inputs);
-    EXPECT_EQ(ComputeIndicators(state), ComputationOutcome(Refusal{c.failed}));
+    EXPECT_EQ(ComputeIndicators(state, U','), ComputationOutcome(Refusal{c.failed}));
   }
 }
 
 TEST(ComputeIndicators, NegativeInputsAreComputedWhenTheTestsPass) {
-  SeparatorScope comma(U',');
   CalculatorState state;
   Enter(state, With(With(kExampleA, InputField::CV, "-2"), InputField::Wjm, "-0,5"));
   const IndicatorTexts texts = Succeeds(state);
@@ -122,7 +105,6 @@ TEST(ComputeIndicators, NegativeInputsAreComputedWhenTheTestsPass) {
 
 // Which values a call leaves new and which previous, for every way it ends.
 TEST(ComputeIndicators, StateAfterEachWayACallEnds) {
-  SeparatorScope comma(U',');
   using enum InputField;
   using enum Indicator;
   enum class Ends { ConvertError, Overflow, Refused, Success };
@@ -133,6 +115,9 @@ TEST(ComputeIndicators, StateAfterEachWayACallEnds) {
     int newInputs;      // fields before this one are new, it and those after previous
     int newIndicators;  // indicators before this one are new
   };
+  // Example C with Tps, Ttp and Wjm of its own, so that each of its inputs
+  // differs from every case's and a new value cannot pass for the previous one.
+  const Texts kPrevious = With(With(With(kExampleC, Tps, "5"), Ttp, "5"), Wjm, "2");
   const Case cases[] = {
       {"conversion of Tup fails",        With(kExampleB, Tup, "12.5"),                 Ends::ConvertError, 4, 0},
       {"store of Qh overflows",          With(kExampleB, Qh, "1E400"),                 Ends::Overflow,     8, 0},
@@ -144,24 +129,24 @@ TEST(ComputeIndicators, StateAfterEachWayACallEnds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
-    // "previous" is the state that example C left; "new" is what this call
+    // "previous" is the state that kPrevious left; "new" is what this call
     // computes for its own inputs, found by a run on a fresh state as far as
     // that run gets.
     CalculatorState state;
-    Enter(state, kExampleC);
+    Enter(state, kPrevious);
     Succeeds(state);
     const CalculatorState previous = state;
     Enter(state, c.inputs);
     switch (c.ends) {
-      case Ends::ConvertError: EXPECT_THROW(ComputeIndicators(state), EConvertError); break;
-      case Ends::Overflow:     EXPECT_THROW(ComputeIndicators(state), EOverflow); break;
-      case Ends::Refused:      EXPECT_TRUE(std::holds_alternative<Refusal>(ComputeIndicators(state))); break;
+      case Ends::ConvertError: EXPECT_THROW(ComputeIndicators(state, U','), EConvertError); break;
+      case Ends::Overflow:     EXPECT_THROW(ComputeIndicators(state, U','), EOverflow); break;
+      case Ends::Refused:      EXPECT_TRUE(std::holds_alternative<Refusal>(ComputeIndicators(state, U','))); break;
       case Ends::Success:      Succeeds(state); break;
     }
     CalculatorState fresh;
     Enter(fresh, c.inputs);
     try {
-      ComputeIndicators(fresh);
+      ComputeIndicators(fresh, U',');
     } catch (const Exception&) {
     }
     for (InputField field : AllOf<InputField>()) {
@@ -178,50 +163,44 @@ TEST(ComputeIndicators, StateAfterEachWayACallEnds) {
 }
 
 TEST(ComputeIndicators, OverflowAtAnInputStoreAndAtAnIndicatorStore) {
-  SeparatorScope comma(U',');
   CalculatorState state;
   Enter(state, With(kExampleA, InputField::Tpcs, "1E400"));  // parses, but no double holds it
   try {
-    ComputeIndicators(state);
+    ComputeIndicators(state, U',');
     ADD_FAILURE() << "no overflow";
   } catch (const EOverflow& e) {
     EXPECT_EQ(ErrorReportText(e.Message()), "Floating point overflow.");
   }
   Enter(state, With(kExampleA, InputField::CV, "1E305"));  // NetProductionValue 9.8E308
-  EXPECT_THROW(ComputeIndicators(state), EOverflow);
+  EXPECT_THROW(ComputeIndicators(state, U','), EOverflow);
   EXPECT_EQ(state.IndicatorValues[Indicator::NetProduction], 9800.0);
 }
 
 TEST(ComputeIndicators, ConversionFailureNamesTheFirstBadTextInFieldOrder) {
-  SeparatorScope comma(U',');
   CalculatorState state;
   Enter(state, With(With(kExampleA, InputField::Znab, "x"), InputField::Tup, " 9.5 "));
   try {
-    ComputeIndicators(state);
+    ComputeIndicators(state, U',');
     ADD_FAILURE() << "converted";
   } catch (const EConvertError& e) {
     EXPECT_EQ(ErrorReportText(e.Message()), "' 9.5 ' is not a valid floating point value.");
   }
   Enter(state, With(kExampleA, InputField::Ttp, ""));
-  EXPECT_THROW(ComputeIndicators(state), EConvertError);  // the empty text is no number
+  EXPECT_THROW(ComputeIndicators(state, U','), EConvertError);  // the empty text is no number
 }
 
 TEST(ComputeIndicators, SeparatorChangeBetweenTwoComputations) {
   CalculatorState state;
   Enter(state, kExampleB);
-  {
-    SeparatorScope comma(U',');
-    EXPECT_EQ(Succeeds(state)[Indicator::ProductiveTime], "3300,25");
-  }
-  SeparatorScope point(U'.');
+  EXPECT_EQ(Succeeds(state, U',')[Indicator::ProductiveTime], "3300,25");
   try {
-    ComputeIndicators(state);  // typed with the old separator
+    ComputeIndicators(state, U'.');  // typed with the old separator
     ADD_FAILURE() << "converted";
   } catch (const EConvertError& e) {
     EXPECT_EQ(e.Message(), "'299,75' is not a valid floating point value");
   }
   Enter(state, With(With(kExampleB, InputField::Tosob, "299.75"), InputField::Wjm, "0.25"));
-  const IndicatorTexts texts = Succeeds(state);
+  const IndicatorTexts texts = Succeeds(state, U'.');
   EXPECT_EQ(texts[Indicator::ProductiveTime], "3300.25");
   EXPECT_EQ(texts[Indicator::ActualPerformance], "0.1602");
 }

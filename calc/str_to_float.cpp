@@ -9,6 +9,7 @@
 
 #include "decimal_separator.h"
 #include "exceptions.h"
+#include "utf8.h"
 
 namespace tpm {
 
@@ -223,11 +224,12 @@ NumberScan ScanNumberText(std::string_view text, char32_t separator) { return Sc
 Extended ValueOf(const NumberSyntax& number) {
   bool overflowed = false;
   const Extended value = Value(number, overflowed);
-  return overflowed ? std::numeric_limits<Extended>::infinity() : value;
+  if (!overflowed) return value;
+  return number.negative ? -std::numeric_limits<Extended>::infinity() : std::numeric_limits<Extended>::infinity();
 }
 
-Extended StrToFloat(std::string_view text) {
-  const NumberScan scan = Scan(text, DecimalSeparator);
+Extended StrToFloat(std::string_view text, char32_t separator) {
+  const NumberScan scan = Scan(text, separator);
   if (scan.syntax) {
     bool overflowed = false;
     const Extended value = Value(*scan.syntax, overflowed);
@@ -235,5 +237,7 @@ Extended StrToFloat(std::string_view text) {
   }
   throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
 }
+
+Extended StrToFloat(std::string_view text) { return StrToFloat(text, DecimalSeparator); }
 
 }  // namespace tpm

@@ -39,21 +39,25 @@ struct NumberScan {
 //   ScanNumberText("1E5000")    -> rejected, stop 5 (the digit left over)
 NumberScan ScanNumberText(std::string_view text, char32_t separator);
 
-// The value of a number in the extended format, or an infinity when forming
-// it overflowed the extended range (no finite text denotes an infinity). The
-// digits are accumulated one at a time (times ten, plus the digit, each step
-// rounded to nearest) and the result scaled by at most three rounded powers
-// of ten; see the .cpp. The value comes back in a register, not through
+// The value of a number in the extended format, or an infinity of its sign
+// when forming it overflowed the extended range (no finite text denotes an
+// infinity). The digits are accumulated one at a time (times ten, plus the
+// digit, each step rounded to nearest) and the result scaled by at most three
+// rounded powers of ten; see the .cpp. The value comes back in a register, not through
 // memory, which matters at this size. Examples:
 //   "1E1000" -> 1e1000L;  "1E-4999" -> 0;  "1E4999" -> infinity
 Extended ValueOf(const NumberSyntax& number);
 
-// A text to an extended number under DecimalSeparator, or EConvertError with
-// the message "'<text>' is not a valid floating point value", the text
-// repeated unchanged. Examples with ",":
+// A text to an extended number, or EConvertError with the message
+// "'<text>' is not a valid floating point value", the text repeated
+// unchanged. Examples with ",":
 //   StrToFloat(" 12,5 ") -> 12.5      StrToFloat("-,5") -> -0.5
 //   StrToFloat("2,5e+1") -> 25        StrToFloat("1e") -> 1
 //   StrToFloat("12.5")   -> EConvertError "'12.5' is not a valid floating point value"
+Extended StrToFloat(std::string_view text, char32_t separator);
+
+// The same under the process's DecimalSeparator, for the program's outermost
+// layer (the window, tpm-calc's command line).
 Extended StrToFloat(std::string_view text);
 
 }  // namespace tpm

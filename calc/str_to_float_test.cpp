@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -17,7 +18,6 @@ using test::SameBits;
 using test::SeparatorScope;
 
 TEST(StrToFloat, AcceptsTheGrammarWithCommaSeparator) {
-  SeparatorScope comma(U',');
   struct Case {
     const char* text;
     Extended value;
@@ -42,12 +42,11 @@ TEST(StrToFloat, AcceptsTheGrammarWithCommaSeparator) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_TRUE(SameBits(StrToFloat(c.text), c.value)) << static_cast<double>(StrToFloat(c.text));
+    EXPECT_TRUE(SameBits(StrToFloat(c.text, U','), c.value)) << static_cast<double>(StrToFloat(c.text, U','));
   }
 }
 
 TEST(StrToFloat, RejectsWithTheTextRepeatedUnchanged) {
-  SeparatorScope comma(U',');
   struct Case {
     std::string text;
     std::size_t stop;  // where the grammar could not go on
@@ -77,7 +76,7 @@ TEST(StrToFloat, RejectsWithTheTextRepeatedUnchanged) {
     EXPECT_FALSE(scan.syntax.has_value());
     EXPECT_EQ(scan.stop, c.stop);
     try {
-      StrToFloat(c.text);
+      StrToFloat(c.text, U',');
       ADD_FAILURE() << "accepted";
     } catch (const EConvertError& e) {
       EXPECT_EQ(e.Message(), "'" + c.text + "' is not a valid floating point value");
@@ -86,20 +85,42 @@ TEST(StrToFloat, RejectsWithTheTextRepeatedUnchanged) {
 }
 
 TEST(StrToFloat, RejectsValuesBeyondTheExtendedRange) {
-  SeparatorScope comma(U',');
   for (const std::string& text : {std::string("1E4999"), std::string("-1E4933"), std::string(5000, '9')}) {
     SCOPED_TRACE(text.substr(0, 12));
     EXPECT_TRUE(ScanNumberText(text, U',').syntax.has_value());  // the grammar holds
-    EXPECT_THROW(StrToFloat(text), EConvertError);
+    EXPECT_THROW(StrToFloat(text, U','), EConvertError);
   }
 }
 
 TEST(StrToFloat, LargeExponentsStayInTheExtendedRange) {
-  SeparatorScope comma(U',');
-  const Extended big = StrToFloat("1E1000");
-  EXPECT_TRUE(std::isfinite(big));
-  EXPECT_LT(std::fabs(big / 1e1000L - 1), 1e-18L);  // three roundings, each within half an ulp
-  EXPECT_EQ(StrToFloat("1E-400"), 1e-400L);
+  // N = 1000 scales by 10^8, then 10^480, then 10^512, each product rounded.
+  const Extended threeSteps = (1e8L * 1e480L) * 1e512L;
+  EXPECT_TRUE(SameBits(StrToFloat("1E1000", U','), threeSteps));
+  EXPECT_EQ(StrToFloat("1E-400", U','), 1e-400L);
+}
+
+// The second stage alone: the value of a syntax, an infinity when forming it
+// overflows.
+TEST(ValueOf, FormsTheValueOfTheParts) {
+  struct Case {
+    const char* text;
+    Extended value;
+  };
+  const Case cases[] = {
+      {"12,5",                    12.5L},
+      {"-0",                      -0.0L},
+      {"18446744073709551615",    18446744073709551615.0L},  // 2^64 - 1: still exact
+      // 21 digits: the first 20 are exact, then times ten and plus one, each rounded.
+      {"123456789012345678901",   12345678901234567890.0L * 10 + 1},
+      {"1E4999",                  std::numeric_limits<Extended>::infinity()},
+      {"-1E4933",                 -std::numeric_limits<Extended>::infinity()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const NumberScan scan = ScanNumberText(c.text, U',');
+    ASSERT_TRUE(scan.syntax.has_value());
+    EXPECT_TRUE(SameBits(ValueOf(*scan.syntax), c.value)) << static_cast<double>(ValueOf(*scan.syntax));
+  }
 }
 
 TEST(ScanNumberText, SplitsTheNumberIntoItsParts) {
@@ -126,43 +147,48 @@ TEST(ScanNumberText, ExponentReadingStopsAtFiveHundred) {
   }
 }
 
-TEST(StrToFloat, FollowsTheSeparatorOfTheMoment) {
+TEST(StrToFloat, FollowsTheSeparatorItIsGiven) {
+  EXPECT_EQ(StrToFloat("12.5", U'.'), 12.5L);
+  EXPECT_THROW(StrToFloat("12,5", U'.'), EConvertError);
+  const char32_t arabic = U'\u066B';  // two bytes in UTF-8
+  EXPECT_EQ(StrToFloat("12\u066B5", arabic), 12.5L);
+  EXPECT_EQ(StrToFloat("\u066B25", arabic), 0.25L);
+  EXPECT_THROW(StrToFloat("12.5", arabic), EConvertError);
+  EXPECT_THROW(StrToFloat("12\xD9", arabic), EConvertError);  // half a separator
+}
+
+// The form without a separator argument reads the process's DecimalSeparator
+// at each call.
+TEST(StrToFloat, WrapperReadsTheProcessSeparatorAtEachCall) {
   {
     SeparatorScope point(U'.');
     EXPECT_EQ(StrToFloat("12.5"), 12.5L);
     EXPECT_THROW(StrToFloat("12,5"), EConvertError);
   }
-  {
-    SeparatorScope arabic(U'\u066B');  // two bytes in UTF-8
-    EXPECT_EQ(StrToFloat("12\u066B5"), 12.5L);
-    EXPECT_EQ(StrToFloat("\u066B25"), 0.25L);
-    EXPECT_THROW(StrToFloat("12.5"), EConvertError);
-    EXPECT_THROW(StrToFloat("12\xD9"), EConvertError);  // half a separator
-  }
+  SeparatorScope comma(U',');
+  EXPECT_EQ(StrToFloat("12,5"), 12.5L);
 }
 
 // For a whole number below 2^64 and |N| <= 27 the rule rounds once, so the
 // result must equal the C library's correctly rounded conversion.
 TEST(StrToFloat, ShortNumbersAreExactlyRounded) {
-  SeparatorScope point(U'.');
   std::mt19937_64 random(20261215);
   for (int i = 0; i < 20000; ++i) {
     const std::uint64_t whole = random() % 10'000'000'000'000'000'000ULL;
     const int exponent = static_cast<int>(random() % 55) - 27;
     const std::string text = std::to_string(whole) + "e" + std::to_string(exponent);
     SCOPED_TRACE(text);
-    ASSERT_TRUE(SameBits(StrToFloat(text), std::strtold(text.c_str(), nullptr)));
+    ASSERT_TRUE(SameBits(StrToFloat(text, U'.'), std::strtold(text.c_str(), nullptr)));
   }
 }
 
 TEST(StrToFloat, LongTextsFinish) {
-  SeparatorScope comma(U',');
   const std::string millionZeros(1'000'000, '0');
-  EXPECT_EQ(StrToFloat(millionZeros), 0.0L);
-  EXPECT_EQ(StrToFloat(millionZeros + "1,5"), 1.5L);
-  EXPECT_THROW(StrToFloat("1" + millionZeros), EConvertError);  // the whole number overflows
+  EXPECT_EQ(StrToFloat(millionZeros, U','), 0.0L);
+  EXPECT_EQ(StrToFloat(millionZeros + "1,5", U','), 1.5L);
+  EXPECT_THROW(StrToFloat("1" + millionZeros, U','), EConvertError);  // the whole number overflows
   // A million fraction digits need a divisor beyond the extended range.
-  EXPECT_THROW(StrToFloat("0," + millionZeros + "1"), EConvertError);
+  EXPECT_THROW(StrToFloat("0," + millionZeros + "1", U','), EConvertError);
 }
 
 }  // namespace

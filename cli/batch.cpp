@@ -9,7 +9,8 @@
 
 namespace tpm::cli {
 
-RecordResult EvaluateRecord(CalculatorState& state, const std::vector<std::string>& fields) {
+RecordResult EvaluateRecord(CalculatorState& state, const std::vector<std::string>& fields,
+                            char32_t separator) {
   constexpr std::size_t kFields = EnumCount<InputField>;
   if (fields.size() != kFields) {
     return RecordError{"The record has " + std::to_string(fields.size()) +
@@ -20,7 +21,7 @@ RecordResult EvaluateRecord(CalculatorState& state, const std::vector<std::strin
     RecordInputText(state, field, fields[static_cast<std::size_t>(field)]);
   }
   try {
-    ComputationOutcome outcome = ComputeIndicators(state);
+    ComputationOutcome outcome = ComputeIndicators(state, separator);
     if (auto* texts = std::get_if<IndicatorTexts>(&outcome)) return std::move(*texts);
     return std::get<Refusal>(outcome);
   } catch (const Exception& failure) {
@@ -29,8 +30,8 @@ RecordResult EvaluateRecord(CalculatorState& state, const std::vector<std::strin
 }
 
 std::vector<std::string> RecordOutcome(CalculatorState& state,
-                                       const std::vector<std::string>& fields) {
-  const RecordResult result = EvaluateRecord(state, fields);
+                                       const std::vector<std::string>& fields, char32_t separator) {
+  const RecordResult result = EvaluateRecord(state, fields, separator);
   if (const auto* texts = std::get_if<IndicatorTexts>(&result)) {
     std::vector<std::string> outcome{"ok"};
     outcome.insert(outcome.end(), texts->begin(), texts->end());
@@ -40,11 +41,11 @@ std::vector<std::string> RecordOutcome(CalculatorState& state,
   return {"error", std::get<RecordError>(result).text};
 }
 
-BatchEnd RunBatch(std::FILE* in, std::FILE* out, char delimiter) {
+BatchEnd RunBatch(std::FILE* in, std::FILE* out, char delimiter, char32_t separator) {
   OutputBuffer output(out);
   CalculatorState state;
   const bool read = ReadCsvRecords(in, delimiter, [&](const std::vector<std::string>& fields) {
-    const std::vector<std::string> outcome = RecordOutcome(state, fields);
+    const std::vector<std::string> outcome = RecordOutcome(state, fields, separator);
     const std::vector<std::string_view> views(outcome.begin(), outcome.end());
     AppendCsvRecord(output.Text(), views, delimiter);
     output.Drain();

@@ -5,23 +5,20 @@
 #include <cstdio>
 #include <string>
 
-#include "calc/decimal_separator.h"
+#include "calc/worked_examples.h"
 
 namespace tpm::cli {
 namespace {
 
 class Batch : public ::testing::Test {
  protected:
-  void SetUp() override { DecimalSeparator = U','; }
-  void TearDown() override { DecimalSeparator = U'.'; }
-
-  // Runs a batch over `input` and returns what it wrote.
+  // Runs a batch over `input`, entries typed with ",", and returns what it wrote.
   static std::string Run(const std::string& input, char delimiter = ';') {
     std::FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "rb");
     char* output = nullptr;
     std::size_t outputSize = 0;
     std::FILE* out = open_memstream(&output, &outputSize);
-    EXPECT_EQ(RunBatch(in, out, delimiter), BatchEnd::InputRead);
+    EXPECT_EQ(RunBatch(in, out, delimiter, U','), BatchEnd::InputRead);
     std::fclose(in);
     std::fclose(out);
     std::string result(output, outputSize);
@@ -30,19 +27,18 @@ class Batch : public ::testing::Test {
   }
 };
 
-constexpr const char* kExampleA = "28800;1800;1800;1200;900;600;300;0,5;10000;150;50;12,5";
-constexpr const char* kOutcomeA =
-    "ok;25200;22200;0,4505;9800; 122500;0,8750;0,8810;0,9009;0,9800;0,6806;0,7778\n";
+const std::string kExampleA = test::Joined(test::kExampleA.entries);
+const std::string kOutcomeA = "ok;" + test::Joined(test::kExampleA.results) + "\n";
 
 TEST_F(Batch, OneOutcomePerRecordInOrder) {
-  const std::string input = std::string(kExampleA) + "\n" +
+  const std::string input = kExampleA + "\n" +
                             "3600;2000;1600;0;0;0;0;1;10;0;0;1\r\n" +  // CRLF ends a record too
                             "1;2;3\n" +
                             "28800;1800;1800;1200;900;600;300;12.5;10000;150;50;12,5\n" +
                             "1E400;1;1;1;1;1;1;1;1;1;1;1\n" +
                             "\n" +                                     // a blank line is no record
                             kExampleA;                                 // no line feed at the end
-  EXPECT_EQ(Run(input), std::string(kOutcomeA) +
+  EXPECT_EQ(Run(input), kOutcomeA +
                             "refused;Pro zadané honoty nelze spočítat produktivitu údržby!\n"
                             "error;The record has 3 fields instead of 12.\n"
                             "error;'12.5' is not a valid floating point value.\n"
@@ -72,7 +68,7 @@ TEST_F(Batch, OtherDelimiterQuotesTextsThatHoldIt) {
 }
 
 TEST_F(Batch, SkipsAByteOrderMarkAndKeepsEmptyFields) {
-  EXPECT_EQ(Run("\xEF\xBB\xBF" + std::string(kExampleA) + "\n"), kOutcomeA);
+  EXPECT_EQ(Run("\xEF\xBB\xBF" + kExampleA + "\n"), kOutcomeA);
   EXPECT_EQ(Run(";;;;;;;;;;;\n"), "error;'' is not a valid floating point value.\n");
 }
 

@@ -1,43 +1,14 @@
 #include "html_text.h"
 
-#include "calc/decimal_separator.h"
+#include "calc/utf8.h"
 
 namespace tpm::cli {
 
-namespace {
-
-// Decodes one UTF-8 character at `at`; 0xFFFD for a malformed sequence, of
-// which one byte is then consumed.
-char32_t DecodeUtf8(std::string_view text, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-  if (length == 0 || at + length > text.size()) {
-    ++at;
-    return 0xFFFD;
-  }
-  char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[at + i]);
-    if ((next & 0xC0) != 0x80) {
-      ++at;
-      return 0xFFFD;
-    }
-    code = (code << 6) | (next & 0x3F);
-  }
-  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-    ++at;
-    return 0xFFFD;
-  }
-  at += length;
-  return code;
-}
-
-}  // namespace
-
 void AppendHtmlText(std::string& out, std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    const char32_t c = DecodeUtf8(text, at);
+  while (!text.empty()) {
+    const Utf8Character character = DecodeUtf8(text);
+    text.remove_prefix(character.length);
+    const char32_t c = character.codePoint.value_or(0xFFFD);
     switch (c) {
       case U'&': out += "&amp;"; break;
       case U'<': out += "&lt;"; break;

@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
   tpm::RefreshDecimalSeparator();
 
   char delimiter = ';';
+  char32_t separator = tpm::DecimalSeparator;
   std::string reportPath;
   const option options[] = {{"separator", required_argument, nullptr, 's'},
                             {"delimiter", required_argument, nullptr, 'd'},
@@ -74,9 +75,9 @@ int main(int argc, char** argv) {
   for (int opt; (opt = getopt_long(argc, argv, "s:d:r:h", options, nullptr)) != -1;) {
     switch (opt) {
       case 's': {
-        const std::optional<char32_t> separator = tpm::cli::ParseSeparatorOption(optarg);
-        if (!separator) return UsageError("--separator takes one character that is no digit, sign, space or exponent letter");
-        tpm::DecimalSeparator = *separator;
+        const std::optional<char32_t> parsedSeparator = tpm::cli::ParseSeparatorOption(optarg);
+        if (!parsedSeparator) return UsageError("--separator takes one character that is no digit, sign, space or exponent letter");
+        separator = *parsedSeparator;
         break;
       }
       case 'd': {
@@ -113,8 +114,8 @@ int main(int argc, char** argv) {
       return Failure("cannot write " + reportPath + ": " + std::strerror(errno));
     }
   }
-  const tpm::cli::BatchEnd end = reportPath.empty() ? tpm::cli::RunBatch(in, out, delimiter)
-                                                    : tpm::cli::RunReport(in, out, delimiter);
+  const tpm::cli::BatchEnd end = reportPath.empty() ? tpm::cli::RunBatch(in, out, delimiter, separator)
+                                                    : tpm::cli::RunReport(in, out, delimiter, separator);
   if (in != stdin) std::fclose(in);
   const bool closed = out == stdout || std::fclose(out) == 0;
   switch (end) {

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "calc/float_format.h"
+#include "calc/formula_text.h"
 #include "calc/indicator_computation.h"
 #include "csv_reader.h"
 #include "html_text.h"
 #include "output_buffer.h"
 #include "report_charts.h"
-#include "report_texts.h"
 
 namespace tpm::cli {
 
@@ -65,9 +65,6 @@ constexpr std::string_view kTail = "</body>\n</html>\n";
 
 std::string Escaped(std::string_view text) { return HtmlText(text); }
 
-// A stored value in the general form, as a number in a formula.
-std::string Number(double value) { return FloatToStr(value); }
-
 // A window text without the blanks that fill it to its width.
 std::string_view Trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
@@ -77,8 +74,8 @@ std::string_view Trimmed(std::string_view text) {
 void AppendInputs(std::string& out, const std::vector<std::string>& fields) {
   out += "<h2>Zadané hodnoty</h2><table><tr><th>Veličina</th><th>Symbol</th><th>Zadaný text</th></tr>";
   for (InputField field : AllOf<InputField>()) {
-    out += "<tr><td>" + Escaped(kInputCaptions[field]) + "</td><td class=\"symbol\">" +
-           Escaped(SymbolOf(field)) + "</td><td class=\"entry\">" +
+    out += "<tr><td>" + Escaped(kInputs[field].caption) + "</td><td class=\"symbol\">" +
+           Escaped(kInputs[field].symbol) + "</td><td class=\"entry\">" +
            Escaped(fields[static_cast<std::size_t>(field)]) + "</td></tr>";
   }
   out += "</table>";
@@ -87,108 +84,91 @@ void AppendInputs(std::string& out, const std::vector<std::string>& fields) {
 void AppendIndicators(std::string& out, const IndicatorTexts& texts) {
   out += "<h2>Ukazatele</h2><table><tr><th>Ukazatel</th><th>Výsledek</th><th>Jednotka</th></tr>";
   for (Indicator indicator : AllOf<Indicator>()) {
-    out += "<tr><td>" + Escaped(kIndicatorCaptions[indicator]) + "</td><td class=\"result\">" +
-           Escaped(texts[indicator]) + "</td><td>" + Escaped(kIndicatorUnits[indicator]) + "</td></tr>";
+    out += "<tr><td>" + Escaped(kIndicators[indicator].caption) + "</td><td class=\"result\">" +
+           Escaped(texts[indicator]) + "</td><td>" + Escaped(kIndicators[indicator].unit) + "</td></tr>";
   }
   out += "</table>";
 }
 
-// A caption without its closing colon, as the left side of a formula.
-std::string_view Name(Indicator indicator) {
-  std::string_view caption = kIndicatorCaptions[indicator];
-  if (caption.ends_with(':')) caption.remove_suffix(1);
-  return caption;
+// "formula in numbers = result", escaped.
+std::string FormulaLine(Indicator indicator, const CalculatorState& state, std::string_view result,
+                        char32_t separator) {
+  return Escaped(FormulaInNumbers(kIndicators[indicator].formula, state, separator)) + " = " + Escaped(result);
 }
 
-void AppendFormulas(std::string& out, const CalculatorState& state, const IndicatorTexts& texts) {
-  const auto in = [&state](InputField field) { return Number(state.InputValues[field]); };
-  const auto value = [&state](Indicator indicator) { return Number(state.IndicatorValues[indicator]); };
-  const auto name = [](Indicator indicator) { return std::string(Name(indicator)); };
-  struct Formula {
-    Indicator indicator;
-    std::string symbols;
-    std::string numbers;
-  };
-  const Formula formulas[] = {
-      {ProductiveTime, "Tpcs − Torg − Tosob", in(Tpcs) + " − " + in(Torg) + " − " + in(Tosob)},
-      {OperativeTime, name(ProductiveTime) + " − Tpu − Tup − Tps − Ttp",
-       value(ProductiveTime) + " − " + in(Tpu) + " − " + in(Tup) + " − " + in(Tps) + " − " + in(Ttp)},
-      {ActualPerformance, "Qh / " + name(OperativeTime), in(Qh) + " / " + value(OperativeTime)},
-      {NetProduction, "Qh − (Zchyb + Znab)", in(Qh) + " − (" + in(Zchyb) + " + " + in(Znab) + ")"},
-      {NetProductionValue, "CV × " + name(NetProduction), in(CV) + " × " + value(NetProduction)},
-      {OperatingTimeUse, name(ProductiveTime) + " / Tpcs", value(ProductiveTime) + " / " + in(Tpcs)},
-      {ProductiveTimeUse, name(OperativeTime) + " / " + name(ProductiveTime),
-       value(OperativeTime) + " / " + value(ProductiveTime)},
-      {PerformanceUse, name(ActualPerformance) + " / Wjm", value(ActualPerformance) + " / " + in(Wjm)},
-      {QualityFactor, name(NetProduction) + " / Qh", value(NetProduction) + " / " + in(Qh)},
-      {OverallEffectiveness,
-       "(" + name(ProductiveTime) + " × " + name(OperativeTime) + " × " + name(ActualPerformance) + " × " +
-           name(NetProduction) + ") / (Tpcs × " + name(ProductiveTime) + " × Wjm × Qh)",
-       "(" + value(ProductiveTime) + " × " + value(OperativeTime) + " × " + value(ActualPerformance) +
-           " × " + value(NetProduction) + ") / (" + in(Tpcs) + " × " + value(ProductiveTime) + " × " +
-           in(Wjm) + " × " + in(Qh) + ")"},
-      {MaintenanceEffectiveness,
-       name(ProductiveTimeUse) + " × " + name(PerformanceUse) + " × " + name(QualityFactor),
-       value(ProductiveTimeUse) + " × " + value(PerformanceUse) + " × " + value(QualityFactor)},
-  };
+void AppendFormulas(std::string& out, const CalculatorState& state, const IndicatorTexts& texts,
+                    char32_t separator) {
   out += "<h2>Vzorce s dosazenými hodnotami</h2><ol class=\"formulas\">";
-  for (const Formula& formula : formulas) {
-    std::string unit(kIndicatorUnits[formula.indicator]);
-    out += "<li><b>" + Escaped(Name(formula.indicator)) + "</b> = " + Escaped(formula.symbols) +
-           " = <span class=\"number\">" + Escaped(formula.numbers) + " = " +
-           Escaped(Trimmed(texts[formula.indicator])) + "</span>" + (unit.empty() ? "" : " " + Escaped(unit)) +
-           "</li>";
+  for (Indicator indicator : AllOf<Indicator>()) {
+    const IndicatorDescription& description = kIndicators[indicator];
+    out += "<li><b>" + Escaped(description.Name()) + "</b> = " + Escaped(FormulaInSymbols(description.formula)) +
+           " = <span class=\"number\">" + FormulaLine(indicator, state, Trimmed(texts[indicator]), separator) +
+           "</span>" + (description.unit.empty() ? "" : " " + Escaped(description.unit)) + "</li>";
   }
   out += "</ol>";
 }
 
-std::string Percent(double ratio) { return FloatToStr(ratio * 100) + " %"; }
+std::string Percent(double ratio, char32_t separator) { return FloatToStr(ratio * 100, separator) + " %"; }
 
-void AppendEffectiveness(std::string& out, const CalculatorState& state, const IndicatorTexts& texts) {
-  const auto bar = [&](Indicator indicator, std::optional<double> reference, std::string_view what) {
-    FactorBar result{Name(indicator), texts[indicator], state.IndicatorValues[indicator], reference, "", false};
-    if (reference) result.referenceLabel = "světová třída – " + std::string(what) + " " + Percent(*reference);
+// "dostupnost 90 %, výkon 95 %, kvalita 99,9 %, celkem 85 %"
+std::string WorldClassList(char32_t separator) {
+  std::string list;
+  for (Indicator indicator : AllOf<Indicator>()) {
+    const std::optional<WorldClass>& mark = kIndicators[indicator].worldClass;
+    if (!mark) continue;
+    if (!list.empty()) list += ", ";
+    list += std::string(mark->factor) + " " + Percent(mark->ratio, separator);
+  }
+  return list;
+}
+
+void AppendEffectiveness(std::string& out, const CalculatorState& state, const IndicatorTexts& texts,
+                         char32_t separator) {
+  const auto bar = [&](Indicator indicator) {
+    const std::optional<WorldClass>& mark = kIndicators[indicator].worldClass;
+    FactorBar result{kIndicators[indicator].Name(), texts[indicator], state.IndicatorValues[indicator],
+                     std::nullopt, "", false};
+    if (mark) {
+      result.reference = mark->ratio;
+      result.referenceLabel = "světová třída – " + std::string(mark->factor) + " " + Percent(mark->ratio, separator);
+    }
     return result;
   };
   out += "<h2>Efektivita jako součin činitelů</h2>";
   out += "<p class=\"note\">Svislá čárka u sloupce je často uváděná světová třída (world-class) dle literatury "
-         "o TPM: dostupnost 90 %, výkon 95 %, kvalita 99,9 %, celkem 85 %.</p>";
-  std::vector<FactorBar> overall = {bar(OperatingTimeUse, std::nullopt, ""),
-                                    bar(ProductiveTimeUse, 0.90, "dostupnost"),
-                                    bar(PerformanceUse, 0.95, "výkon"),
-                                    bar(QualityFactor, 0.999, "kvalita"),
-                                    bar(OverallEffectiveness, std::nullopt, "")};
+         "o TPM: " + Escaped(WorldClassList(separator)) + ".</p>";
+  std::vector<FactorBar> overall = {bar(OperatingTimeUse), bar(ProductiveTimeUse), bar(PerformanceUse),
+                                    bar(QualityFactor), bar(OverallEffectiveness)};
   overall.back().isProduct = true;
   AppendFactorChart(out, overall);
-  std::vector<FactorBar> maintenance = {bar(ProductiveTimeUse, 0.90, "dostupnost"),
-                                        bar(PerformanceUse, 0.95, "výkon"),
-                                        bar(QualityFactor, 0.999, "kvalita"),
-                                        bar(MaintenanceEffectiveness, 0.85, "celkem")};
+  std::vector<FactorBar> maintenance = {bar(ProductiveTimeUse), bar(PerformanceUse), bar(QualityFactor),
+                                        bar(MaintenanceEffectiveness)};
   maintenance.back().isProduct = true;
   AppendFactorChart(out, maintenance);
 }
 
-void AppendComputed(std::string& out, const CalculatorState& state, const IndicatorTexts& texts) {
+void AppendComputed(std::string& out, const CalculatorState& state, const IndicatorTexts& texts,
+                    char32_t separator) {
   out += "<h2>Časová skladba směny</h2>";
-  AppendTimeStructureChart(out, state);
-  AppendEffectiveness(out, state, texts);
-  AppendFormulas(out, state, texts);
+  AppendTimeStructureChart(out, state, separator);
+  AppendEffectiveness(out, state, texts, separator);
+  AppendFormulas(out, state, texts, separator);
 }
 
-void AppendRefusal(std::string& out, const CalculatorState& state, ValidityTest failed) {
+// The refusal, the condition that failed and, when a time was not positive,
+// how the times came out.
+void AppendRefusal(std::string& out, const CalculatorState& state, ValidityTest failed, char32_t separator) {
   out += "<div class=\"message refused\"><p class=\"outcome\">" + Escaped(RefusalMessage) + "</p><p>" +
-         Escaped(FailedConditionText(failed)) + "</p>";
+         Escaped(ConditionText(failed)) + "</p>";
+  const auto time = [&](Indicator indicator) {
+    out += "<p class=\"number\">" + Escaped(kIndicators[indicator].Name()) + " = " +
+           FormulaLine(indicator, state, FloatToStr(state.IndicatorValues[indicator], separator), separator) +
+           "</p>";
+  };
   if (failed == ValidityTest::ProductiveTimePositive || failed == ValidityTest::OperativeTimePositive) {
-    const auto in = [&state](InputField field) { return Number(state.InputValues[field]); };
-    out += "<p class=\"number\">" + Escaped(Name(ProductiveTime)) + " = " + in(Tpcs) + " − " + in(Torg) +
-           " − " + in(Tosob) + " = " + Escaped(Number(state.IndicatorValues[ProductiveTime])) + "</p>";
-    if (failed == ValidityTest::OperativeTimePositive) {
-      out += "<p class=\"number\">" + Escaped(Name(OperativeTime)) + " = " +
-             Number(state.IndicatorValues[ProductiveTime]) + " − " + in(Tpu) + " − " + in(Tup) + " − " +
-             in(Tps) + " − " + in(Ttp) + " = " + Escaped(Number(state.IndicatorValues[OperativeTime])) +
-             "</p>";
-    }
+    time(ProductiveTime);
   }
+  if (failed == ValidityTest::OperativeTimePositive) time(OperativeTime);
   out += "</div>";
 }
 
@@ -197,19 +177,19 @@ void AppendError(std::string& out, std::string_view text) {
 }
 
 void AppendSection(std::string& out, CalculatorState& state, const std::vector<std::string>& fields,
-                   long number) {
+                   long number, char32_t separator) {
   out += "<section class=\"record\"><h1>Záznam " + std::to_string(number) + "</h1>";
-  const RecordResult result = EvaluateRecord(state, fields);
+  const RecordResult result = EvaluateRecord(state, fields, separator);
   if (const auto* texts = std::get_if<IndicatorTexts>(&result)) {
     out += "<div class=\"columns\"><div>";
     AppendInputs(out, fields);
     out += "</div><div>";
     AppendIndicators(out, *texts);
     out += "</div></div>";
-    AppendComputed(out, state, *texts);
+    AppendComputed(out, state, *texts, separator);
   } else if (const auto* refusal = std::get_if<Refusal>(&result)) {
     AppendInputs(out, fields);
-    AppendRefusal(out, state, refusal->failedTest);
+    AppendRefusal(out, state, refusal->failedTest, separator);
   } else if (fields.size() == EnumCount<InputField>) {
     AppendInputs(out, fields);
     AppendError(out, std::get<RecordError>(result).text);
@@ -224,13 +204,13 @@ void AppendSection(std::string& out, CalculatorState& state, const std::vector<s
 
 }  // namespace
 
-BatchEnd RunReport(std::FILE* in, std::FILE* out, char delimiter) {
+BatchEnd RunReport(std::FILE* in, std::FILE* out, char delimiter, char32_t separator) {
   OutputBuffer output(out);
   output.Text() += kHead;
   CalculatorState state;
   long number = 0;
   const bool read = ReadCsvRecords(in, delimiter, [&](const std::vector<std::string>& fields) {
-    AppendSection(output.Text(), state, fields, ++number);
+    AppendSection(output.Text(), state, fields, ++number, separator);
     output.Drain();
   });
   if (number == 0) output.Text() += "<p>Vstup neobsahuje žádný záznam.</p>\n";

@@ -6,7 +6,8 @@
 
 namespace tpm::cli {
 
-// Reads CSV records of entry texts as the batch does and writes one
+// Reads CSV records of entry texts as the batch does, with `separator` as the
+// decimal separator of entries and of every number written, and writes one
 // self-contained HTML page (UTF-8, Czech, inline CSS and SVG, no script and
 // no outside resource) with a section per record, each one printed A4 page:
 // the inputs as entered; then either the eleven indicators as the calculator
@@ -14,6 +15,6 @@ namespace tpm::cli {
 // drawn, and every formula with the record's numbers, or the refusal and the
 // condition that failed, or the error text. Every text from the input is
 // escaped, so no entry can add markup. Holds one record at a time.
-BatchEnd RunReport(std::FILE* in, std::FILE* out, char delimiter);
+BatchEnd RunReport(std::FILE* in, std::FILE* out, char delimiter, char32_t separator);
 
 }  // namespace tpm::cli

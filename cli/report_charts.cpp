@@ -62,7 +62,7 @@ constexpr long double kRow = 14;
 
 }  // namespace
 
-void AppendTimeStructureChart(std::string& out, const CalculatorState& state) {
+void AppendTimeStructureChart(std::string& out, const CalculatorState& state, char32_t separator) {
   struct Part {
     std::string_view label;
     long double start;
@@ -77,12 +77,12 @@ void AppendTimeStructureChart(std::string& out, const CalculatorState& state) {
       {"Tpcs  provozní čas směny", 0, input(Tpcs), false},
       {"Torg  organizační prostoje", 0, input(Torg), false},
       {"Tosob  odpočinek, osobní potřeba", input(Torg), input(Tosob), false},
-      {"Produktivní čas směny", productiveStart, state.IndicatorValues[ProductiveTime], true},
+      {kIndicators[ProductiveTime].Name(), productiveStart, state.IndicatorValues[ProductiveTime], true},
       {"Tpu  preventivní údržba", productiveStart, input(Tpu), false},
       {"Tup  údržba po poruše", productiveStart + input(Tpu), input(Tup), false},
       {"Tps  přestavování, seřizování", productiveStart + input(Tpu) + input(Tup), input(Tps), false},
       {"Ttp  technologické poruchy", operativeStart - input(Ttp), input(Ttp), false},
-      {"Operativní čas směny", operativeStart, state.IndicatorValues[OperativeTime], true},
+      {kIndicators[OperativeTime].Name(), operativeStart, state.IndicatorValues[OperativeTime], true},
   }};
   long double low = 0;
   long double high = 0;
@@ -101,7 +101,7 @@ void AppendTimeStructureChart(std::string& out, const CalculatorState& state) {
     AppendText(out, 0, y + 10.5, part.label, part.marked ? "class=\"marked\"" : "");
     AppendRect(out, axis.At(part.start), axis.At(part.start + part.length), y + 3, kRow - 5, fill);
     AppendText(out, std::max(axis.At(part.start), axis.At(part.start + part.length)) + 4, y + 10.5,
-               FloatToStr(part.length) + " s", "class=\"value\"");
+               FloatToStr(part.length, separator) + " s", "class=\"value\"");
   }
   const long double axisTop = kRow * parts.size();
   AppendLine(out, axis.At(0), 0, axisTop + 2, "class=\"zero\"");

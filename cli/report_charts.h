@@ -13,9 +13,9 @@ namespace tpm::cli {
 // Tpcs as a bar and, below it, each part at its place along the same axis,
 // Torg and Tosob, the productive time, the four maintenance and fault
 // downtimes and the operative time, each labelled with its symbol and
-// seconds. A negative part runs to the left; the axis takes in every end, so
+// seconds (with `separator`). A negative part runs to the left; the axis takes in every end, so
 // nothing is clipped.
-void AppendTimeStructureChart(std::string& out, const CalculatorState& state);
+void AppendTimeStructureChart(std::string& out, const CalculatorState& state, char32_t separator);
 
 // One factor of a product, drawn as a bar on a percentage axis.
 struct FactorBar {

@@ -9,26 +9,24 @@
 #include <regex>
 #include <string>
 
-#include "calc/decimal_separator.h"
+#include "calc/worked_examples.h"
 
 namespace tpm::cli {
 namespace {
 
-constexpr const char* kExampleA = "28800;1800;1800;1200;900;600;300;0,5;10000;150;50;12,5\n";
-constexpr const char* kExampleC = "1000;100;100;50;50;0;0;1;50;40;30;2,5\n";
-constexpr const char* kExampleD = "3600;2000;1600;0;0;0;0;1;10;0;0;1\n";
+const std::string kExampleA = test::Joined(test::kExampleA.entries) + "\n";
+const std::string kExampleC = test::Joined(test::kExampleC.entries) + "\n";
+const std::string kExampleD = test::Joined(test::kExampleD.entries) + "\n";
 
 class Report : public ::testing::Test {
  protected:
-  void SetUp() override { DecimalSeparator = U','; }
-  void TearDown() override { DecimalSeparator = U'.'; }
-
-  static std::string Write(const std::string& input) {
+  // The page for `input`, entries typed with `separator`.
+  static std::string Write(const std::string& input, char32_t separator = U',') {
     std::FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "rb");
     char* output = nullptr;
     std::size_t size = 0;
     std::FILE* out = open_memstream(&output, &size);
-    EXPECT_EQ(RunReport(in, out, ';'), BatchEnd::InputRead);
+    EXPECT_EQ(RunReport(in, out, ';', separator), BatchEnd::InputRead);
     std::fclose(in);
     std::fclose(out);
     std::string page(output, size);
@@ -53,7 +51,7 @@ class Report : public ::testing::Test {
 };
 
 TEST_F(Report, ExamplesAreShownAsTheWindowShowsThem) {
-  const std::string page = Write(std::string(kExampleA) + kExampleC + kExampleD);
+  const std::string page = Write(kExampleA + kExampleC + kExampleD);
   EXPECT_TRUE(WellFormed(page));
   EXPECT_EQ(Count(page, "<section class=\"record\">"), 3);
   EXPECT_NE(page.find("<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"cs\""), std::string::npos);
@@ -62,9 +60,8 @@ TEST_F(Report, ExamplesAreShownAsTheWindowShowsThem) {
     EXPECT_EQ(page.find(reference), std::string::npos) << "no outside resource: " << reference;
   }
   // Example A: every indicator text, leading blanks kept, and a formula with its numbers.
-  for (const char* text : {">25200<", ">22200<", ">0,4505<", ">9800<", "> 122500<", ">0,8750<", ">0,8810<",
-                           ">0,9009<", ">0,9800<", ">0,6806<", ">0,7778<"}) {
-    EXPECT_NE(page.find(text), std::string::npos) << text;
+  for (std::string_view text : test::kExampleA.results) {
+    EXPECT_NE(page.find(">" + std::string(text) + "<"), std::string::npos) << text;
   }
   EXPECT_NE(page.find("28800 − 1800 − 1800 = 25200"), std::string::npos);
   EXPECT_NE(page.find("Provozní čas směny [s]"), std::string::npos);
@@ -96,8 +93,19 @@ TEST_F(Report, EntryTextsCanAddNoMarkup) {
             std::string::npos);
 }
 
+// Every number the page writes goes through the escaping, whatever the
+// separator: example D typed with "&" and half a second more of Tosob is
+// refused, and its times show "&amp;".
+TEST_F(Report, NumbersAreEscapedLikeEveryOtherText) {
+  std::string entries = kExampleD;
+  entries.replace(entries.find("1600"), 4, "1600&5");
+  const std::string page = Write(entries, U'&');
+  EXPECT_TRUE(WellFormed(page));
+  EXPECT_NE(page.find("3600 − 2000 − 1600&amp;5 = -0&amp;5"), std::string::npos);
+}
+
 TEST_F(Report, FailuresDoNotStopTheReport) {
-  const std::string page = Write(std::string("1;2;3\n") + "1E400;1;1;1;1;1;1;1;1;1;1;1\n" + kExampleA);
+  const std::string page = Write("1;2;3\n" "1E400;1;1;1;1;1;1;1;1;1;1;1\n" + kExampleA);
   EXPECT_TRUE(WellFormed(page));
   EXPECT_EQ(Count(page, "<section class=\"record\">"), 3);
   EXPECT_NE(page.find("The record has 3 fields instead of 12."), std::string::npos);
@@ -108,7 +116,7 @@ TEST_F(Report, FailuresDoNotStopTheReport) {
 // Bars of values below 0 or far above 100 % stay inside the drawing: the
 // axis stretches to take them in.
 TEST_F(Report, EveryBarStaysInsideItsDrawing) {
-  const std::string page = Write(std::string(kExampleC) +  // negative quality
+  const std::string page = Write(kExampleC +  // negative quality
                                  "1000;-500;100;50;50;0;0;0,01;5000;0;0;1\n");  // negative Torg, 3.6x performance
   const std::regex rect(R"re(<rect x="(-?[0-9.]+)" y="[0-9.]+" width="([0-9.]+)")re");
   int rects = 0;

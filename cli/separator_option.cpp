@@ -1,26 +1,17 @@
 #include "separator_option.h"
 
-#include <string>
-
-#include "calc/decimal_separator.h"
+#include "calc/utf8.h"
 
 namespace tpm::cli {
 
 namespace {
 
-// Decodes a text that holds exactly one well-formed UTF-8 character.
+// The code point of a text that holds exactly one well-formed UTF-8 character.
 std::optional<char32_t> SingleCodePoint(std::string_view text) {
   if (text.empty()) return std::nullopt;
-  const auto lead = static_cast<unsigned char>(text[0]);
-  const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (length == 0 || text.size() != length) return std::nullopt;
-  char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
-  // Re-encoding rejects overlong forms, surrogates and bad continuation bytes.
-  std::string again;
-  AppendUtf8(again, code);
-  if (again != text) return std::nullopt;
-  return code;
+  const Utf8Character character = DecodeUtf8(text);
+  if (character.length != text.size()) return std::nullopt;
+  return character.codePoint;
 }
 
 }  // namespace

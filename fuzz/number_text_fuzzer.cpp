@@ -22,10 +22,10 @@
 #include <string_view>
 
 #include "calc/decimal_digits.h"
-#include "calc/decimal_separator.h"
 #include "calc/exceptions.h"
 #include "calc/float_format.h"
 #include "calc/str_to_float.h"
+#include "calc/utf8.h"
 
 namespace {
 
@@ -74,27 +74,27 @@ bool ExponentFitsTheReading(const std::string& text) {
   return true;
 }
 
-Extended ParseBack(const std::string& text) {
+Extended ParseBack(const std::string& text, char32_t separator) {
   try {
-    return tpm::StrToFloat(text);
+    return tpm::StrToFloat(text, separator);
   } catch (const tpm::EConvertError&) {
     Check(false, "a display text does not parse back");
   }
   return 0;
 }
 
-void CheckDisplayForms(Extended value) {
+void CheckDisplayForms(Extended value, char32_t separator) {
   const Extended magnitude = std::fabs(value);
   if (magnitude != 0) {
     Check(tpm::EighteenSignificantDigits(magnitude) ==
               tpm::detail::EighteenSignificantDigitsByPrintf(magnitude),
           "18 digits differ from the exact conversion");
   }
-  const Extended general = ParseBack(tpm::FloatToStr(value));
+  const Extended general = ParseBack(tpm::FloatToStr(value, separator), separator);
   Check(std::fabs(general - value) <= magnitude * 1e-14L, "FloatToStr strays beyond 15 digits");
-  for (const char* form : {"%4.4f", "%4.0f", "%7.0f"}) {
-    const Extended fixed = ParseBack(tpm::Format(form, value));
-    const Extended allowed = (form[3] == '4' ? 0.00005L : 0.5L) * (1 + 1e-15L) + magnitude * 1e-17L;
+  for (const tpm::FixedForm form : {tpm::kFixed4_4, tpm::kFixed4_0, tpm::kFixed7_0}) {
+    const Extended fixed = ParseBack(tpm::Format(form, value, separator), separator);
+    const Extended allowed = (form.decimals == 4 ? 0.00005L : 0.5L) * (1 + 1e-15L) + magnitude * 1e-17L;
     Check(std::fabs(fixed - value) <= allowed, "a fixed form strays beyond its rounding");
   }
 }
@@ -103,26 +103,26 @@ void CheckDisplayForms(Extended value) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  tpm::DecimalSeparator = data[0] == ',' || data[0] == '.'
-                              ? static_cast<char32_t>(data[0])
-                              : kSeparators[data[0] % std::size(kSeparators)];
+  const char32_t separator = data[0] == ',' || data[0] == '.'
+                                 ? static_cast<char32_t>(data[0])
+                                 : kSeparators[data[0] % std::size(kSeparators)];
   std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
   if (data[0] >= 0xF0 && !text.empty()) text.append(1'000'000, text.back());
-  const tpm::NumberScan scan = tpm::ScanNumberText(text, tpm::DecimalSeparator);
+  const tpm::NumberScan scan = tpm::ScanNumberText(text, separator);
   if (text.size() < 2048) {  // std::regex recurses per character
-    Check(scan.syntax.has_value() == (HasGrammarShape(text, tpm::DecimalSeparator) && ExponentFitsTheReading(text)),
+    Check(scan.syntax.has_value() == (HasGrammarShape(text, separator) && ExponentFitsTheReading(text)),
           "acceptance differs from the grammar");
   }
   Check(scan.stop <= text.size(), "reading stopped beyond the text");
 
   Extended value = 0;
   try {
-    value = tpm::StrToFloat(text);
+    value = tpm::StrToFloat(text, separator);
   } catch (const tpm::EConvertError& e) {
     Check(e.Message() == "'" + text + "' is not a valid floating point value", "wrong message");
     return 0;
   }
   Check(scan.syntax.has_value() && std::isfinite(value), "accepted a text the grammar refuses");
-  CheckDisplayForms(value);
+  CheckDisplayForms(value, separator);
   return 0;
 }

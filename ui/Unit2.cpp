@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "Unit1.h"
+#include "calc/decimal_separator.h"
 #include "calc/indicator_computation.h"
 #include "handler_boundary.h"
 #include "message_dialog.h"
@@ -25,30 +26,7 @@ TForm2::TForm2() {
   ui.setupUi(Client());
   AdoptDesign();
 
-  entryFields_[InputField::Tpcs] = ui.Edit1;
-  entryFields_[InputField::Torg] = ui.Edit2;
-  entryFields_[InputField::Tosob] = ui.Edit3;
-  entryFields_[InputField::Tpu] = ui.Edit4;
-  entryFields_[InputField::Tup] = ui.Edit5;
-  entryFields_[InputField::Tps] = ui.Edit6;
-  entryFields_[InputField::Ttp] = ui.Edit7;
-  entryFields_[InputField::Wjm] = ui.Edit8;
-  entryFields_[InputField::Qh] = ui.Edit9;
-  entryFields_[InputField::Zchyb] = ui.Edit10;
-  entryFields_[InputField::Znab] = ui.Edit11;
-  entryFields_[InputField::CV] = ui.Edit12;
-
-  resultLabels_[Indicator::ProductiveTime] = ui.Label31;
-  resultLabels_[Indicator::OperativeTime] = ui.Label32;
-  resultLabels_[Indicator::ActualPerformance] = ui.Label33;
-  resultLabels_[Indicator::NetProduction] = ui.Label34;
-  resultLabels_[Indicator::NetProductionValue] = ui.Label35;
-  resultLabels_[Indicator::OperatingTimeUse] = ui.Label36;
-  resultLabels_[Indicator::ProductiveTimeUse] = ui.Label37;
-  resultLabels_[Indicator::PerformanceUse] = ui.Label38;
-  resultLabels_[Indicator::QualityFactor] = ui.Label39;
-  resultLabels_[Indicator::OverallEffectiveness] = ui.Label40;
-  resultLabels_[Indicator::MaintenanceEffectiveness] = ui.Label41;
+  BindToLayout();
 
   using tpm::ui::Bind;
   Bind(ui.Edit1, &QLineEdit::textChanged, this, &TForm2::Edit1Change);
@@ -66,6 +44,28 @@ TForm2::TForm2() {
   Bind(ui.Button3, &QPushButton::clicked, this, &TForm2::Button1Click);
   Bind(ui.Button4, &QPushButton::clicked, this, &TForm2::Button2Click);
   Bind(ui.Button5, &QPushButton::clicked, this, &TForm2::Button5Click);
+}
+
+// Each input and indicator names its widgets in the core's descriptions. A
+// result label is announced with its caption, which the layout gives only to
+// the label beside it.
+void TForm2::BindToLayout() {
+  for (InputField field : tpm::AllOf<InputField>()) {
+    entryFields_[field] = Widget<QLineEdit>(tpm::kInputs[field].entryField);
+  }
+  for (Indicator indicator : tpm::AllOf<Indicator>()) {
+    const tpm::IndicatorDescription& description = tpm::kIndicators[indicator];
+    resultLabels_[indicator] = Widget<QLabel>(description.resultLabel);
+    resultLabels_[indicator]->setAccessibleName(QString::fromUtf8(description.caption.data(),
+                                                                  static_cast<qsizetype>(description.caption.size())));
+  }
+}
+
+template <class Control>
+Control* TForm2::Widget(std::string_view name) const {
+  auto* control = Client()->findChild<Control*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+  if (control == nullptr) qFatal("The calculator window's layout lacks the widget %s", std::string(name).c_str());
+  return control;
 }
 
 void TForm2::InputChangedIn(InputField field) {
@@ -95,7 +95,7 @@ void TForm2::Button2Click(QObject* /*sender*/) { tpm::ClearInputs(*this); }
 // A failure of the computation leaves this handler at once and reaches the
 // error report; no label changes then.
 void TForm2::Button5Click(QObject* /*sender*/) {
-  const tpm::ComputationOutcome outcome = tpm::ComputeIndicators(tpm::TheCalculatorState());
+  const tpm::ComputationOutcome outcome = tpm::ComputeIndicators(tpm::TheCalculatorState(), tpm::DecimalSeparator);
   std::visit(Overloaded{
                  [this](const tpm::IndicatorTexts& texts) {
                    for (Indicator indicator : tpm::AllOf<Indicator>()) {

@@ -40,6 +40,9 @@ class TForm2 : public tpm::ui::TForm, public tpm::CalculatorWindow {
   Ui::TForm2 ui;
 
  private:
+  void BindToLayout();
+  template <class Control>
+  Control* Widget(std::string_view name) const;
   void InputChangedIn(tpm::InputField field);
 
   tpm::EnumArray<tpm::InputField, QLineEdit*> entryFields_;

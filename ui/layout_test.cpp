@@ -15,7 +15,8 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "application.h"
-#include "report_texts.h"
+#include "calc/indicator.h"
+#include "calc/input_field.h"
 
 namespace {
 
@@ -198,21 +199,29 @@ TEST_F(Layout, CalculatorHeadingsResultsAndButtons) {
   EXPECT_FALSE(Form2->ui.Button5->isVisibleTo(Form2));
 }
 
-// The handout of tpm-calc repeats the window's captions; they must agree.
-TEST_F(Layout, CaptionsAreTheOnesTheHandoutRepeats) {
-  const char* inputLabels[] = {"Label3",  "Label42", "Label43", "Label44", "Label45", "Label46",
-                               "Label47", "Label48", "Label49", "Label50", "Label51", "Label52"};
+// The core's descriptions name the window's widgets; its captions are the
+// texts those widgets show.
+TEST_F(Layout, CoreDescriptionsBindToTheWidgetsTheyName) {
+  const auto text = [](std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  };
   for (tpm::InputField field : tpm::AllOf<tpm::InputField>()) {
-    auto* label = Find<QLabel>(Form2->Client(), inputLabels[static_cast<std::size_t>(field)]);
-    const std::string_view caption = tpm::cli::kInputCaptions[field];
-    EXPECT_EQ(label->text(), QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+    const tpm::InputDescription& input = tpm::kInputs[field];
+    SCOPED_TRACE(input.symbol);
+    EXPECT_EQ(Find<QLabel>(Form2->Client(), std::string(input.captionLabel).c_str())->text(), text(input.caption));
+    EXPECT_EQ(Find<QLabel>(Form2->Client(), std::string(input.symbolLabel).c_str())->text(), text(input.symbol));
+    EXPECT_EQ(Form2->EntryField(field), Find<QLineEdit>(Form2->Client(), std::string(input.entryField).c_str()));
   }
+  EXPECT_EQ(Form2->EntryField(tpm::InputField::Tpcs), Form2->ui.Edit1);
+  EXPECT_EQ(Form2->EntryField(tpm::InputField::CV), Form2->ui.Edit12);
   for (tpm::Indicator indicator : tpm::AllOf<tpm::Indicator>()) {
-    const std::string name = "Label" + std::to_string(20 + static_cast<int>(indicator));
-    auto* label = Find<QLabel>(Form2->Client(), name.c_str());
-    const std::string_view caption = tpm::cli::kIndicatorCaptions[indicator];
-    EXPECT_EQ(label->text(), QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+    const tpm::IndicatorDescription& result = tpm::kIndicators[indicator];
+    SCOPED_TRACE(result.name);
+    EXPECT_EQ(Find<QLabel>(Form2->Client(), std::string(result.captionLabel).c_str())->text(), text(result.caption));
+    EXPECT_EQ(Form2->ResultLabel(indicator), Find<QLabel>(Form2->Client(), std::string(result.resultLabel).c_str()));
   }
+  EXPECT_EQ(Form2->ResultLabel(tpm::Indicator::ProductiveTime), Form2->ui.Label31);
+  EXPECT_EQ(Form2->ResultLabel(tpm::Indicator::MaintenanceEffectiveness), Form2->ui.Label41);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "application.h"
 #include "calc/decimal_separator.h"
 #include "calc/indicator_computation.h"
+#include "calc/worked_examples.h"
 #include "message_dialog.h"
 
 namespace {
@@ -28,11 +29,12 @@ using tpm::Indicator;
 using tpm::InputField;
 using tpm::ui::Application;
 
-using Texts = std::array<const char*, 12>;
-constexpr Texts kExampleA{"28800", "1800", "1800", "1200", "900", "600", "300", "0,5", "10000", "150", "50", "12,5"};
-constexpr Texts kExampleD{"3600", "2000", "1600", "0", "0", "0", "0", "1", "10", "0", "0", "1"};
-constexpr std::array<const char*, 11> kResultsA{"25200", "22200", "0,4505", "9800", " 122500", "0,8750",
-                                                "0,8810", "0,9009", "0,9800", "0,6806", "0,7778"};
+using Texts = tpm::test::EntryTexts;
+constexpr Texts kExampleA = tpm::test::kExampleA.entries;
+constexpr Texts kExampleD = tpm::test::kExampleD.entries;
+constexpr tpm::test::ResultTexts kResultsA = tpm::test::kExampleA.results;
+
+QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 // What a message box showed before the test closed it.
 struct BoxSeen {
@@ -95,7 +97,7 @@ class Windows : public ::testing::Test {
 
   static void Type(const Texts& texts) {
     for (InputField field : tpm::AllOf<InputField>()) {
-      QTest::keyClicks(Form2->EntryField(field), texts[static_cast<std::size_t>(field)]);
+      QTest::keyClicks(Form2->EntryField(field), Text(texts[static_cast<std::size_t>(field)]));
     }
   }
 
@@ -138,7 +140,7 @@ TEST_F(Windows, ComputesExampleAIntoTheResultLabels) {
   Type(kExampleA);
   Compute();
   const auto results = Results();
-  for (std::size_t i = 0; i < results.size(); ++i) EXPECT_EQ(results[i], QString::fromUtf8(kResultsA[i])) << i;
+  for (std::size_t i = 0; i < results.size(); ++i) EXPECT_EQ(results[i], Text(kResultsA[i])) << i;
   Compute();  // again: the same texts
   EXPECT_EQ(Results(), results);
 }
@@ -275,18 +277,20 @@ TEST_F(Windows, EveryWayOfClosingEndsTheProgram) {
     const char* how;
     bool calculatorShowing;
     std::function<void()> close;
+    bool calculatorVisibleAtTheEnd;  // the title window never is
   };
   const Case cases[] = {
-      {"Konec",                       false, [] { QTest::mouseClick(Form1->ui.Button1, Qt::LeftButton); }},
-      {"title window's frame",        false, [] { Form1->close(); }},
-      {"calculator window's frame",   true,  [] { Form2->close(); }},
-      {"main window while hidden",    true,  [] { Form1->close(); }},  // the task bar's close
+      {"Konec",                       false, [] { QTest::mouseClick(Form1->ui.Button1, Qt::LeftButton); }, false},
+      {"title window's frame",        false, [] { Form1->close(); },                                       false},
+      {"calculator window's frame",   true,  [] { Form2->close(); },                                       false},
+      {"main window while hidden",    true,  [] { Form1->close(); },                                       true},  // the task bar's close
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
     if (c.calculatorShowing) OpenCalculator();
     EXPECT_EQ(RunUntilEnd(c.close), 0);
-    EXPECT_FALSE(c.calculatorShowing ? Form2->isVisible() && Form1->isVisible() : Form1->isVisible());
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_EQ(Form2->isVisible(), c.calculatorVisibleAtTheEnd);
     Form2->hide();
     Form1->Show();
   }

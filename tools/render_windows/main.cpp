@@ -16,6 +16,7 @@
 #include "Unit2.h"
 #include "application.h"
 #include "calc/decimal_separator.h"
+#include "calc/worked_examples.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -31,10 +32,9 @@ int main(int argc, char** argv) {
 
   tpm::DecimalSeparator = U',';
   QTest::mouseClick(Form1->ui.Button2, Qt::LeftButton);
-  constexpr std::array<const char*, 12> exampleA = {"28800", "1800", "1800", "1200",  "900", "600",
-                                                    "300",   "0,5",  "10000", "150", "50",  "12,5"};
   for (tpm::InputField field : tpm::AllOf<tpm::InputField>()) {
-    QTest::keyClicks(Form2->EntryField(field), exampleA[static_cast<std::size_t>(field)]);
+    const std::string_view text = tpm::test::kExampleA.entries[static_cast<std::size_t>(field)];
+    QTest::keyClicks(Form2->EntryField(field), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   }
   QTest::mouseClick(Form2->ui.Button5, Qt::LeftButton);
   QCoreApplication::processEvents();
