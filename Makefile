@@ -1,11 +1,11 @@
 # The two everyday commands are `make run` and `make test`; both install what
-# is missing first. Build trees: build/ (the program and its tests),
-# build-asan/ (the core under AddressSanitizer and UBSan), build-fuzz/ (clang,
-# libFuzzer), build-bench/ (optimised, with Google Benchmark).
+# is missing first. Each build tree has its configure line in
+# CMakePresets.json: build/ (the program and its tests), build-asan/ (the core
+# under AddressSanitizer and UBSan), build-fuzz/ (clang, libFuzzer),
+# build-bench/ (optimised, with Google Benchmark).
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 300
-SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 
 .PHONY: all deps test-deps bench-deps build run package test test-main test-leaks test-asan test-fuzz bench bench-startup fuzz pictures clean
 
@@ -21,8 +21,8 @@ bench-deps:
 	@scripts/install-deps bench
 
 build: deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTPM_BUILD_UI=ON
-	cmake --build build -j $(JOBS)
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS)
 
 run: build
 	build/ui/tpm
@@ -34,8 +34,8 @@ package: build
 # The main tests run last, so that their summary closes the output.
 test: test-asan test-fuzz test-leaks test-main
 
-test-main: test-deps package
-	ctest --test-dir build --output-on-failure -j $(JOBS)
+test-main: test-deps build
+	ctest --preset default -j $(JOBS)
 
 # The window tests once more under valgrind: any definite leak fails them.
 test-leaks: test-deps build
@@ -46,17 +46,13 @@ test-leaks: test-deps build
 # The core and the companion tool once more, under AddressSanitizer and
 # UndefinedBehaviorSanitizer; any report stops the test.
 test-asan: test-deps
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTPM_BUILD_UI=OFF \
-	  -DCMAKE_CXX_FLAGS="$(SANITIZE)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)"
-	cmake --build build-asan -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
-	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
 
 build-fuzz/fuzz/number_text_fuzzer: test-deps
-	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	  -DTPM_BUILD_FUZZ=ON -DTPM_BUILD_TESTS=OFF -DTPM_BUILD_UI=OFF
-	cmake --build build-fuzz -j $(JOBS)
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
 
 # A short run over the committed seed corpus; new inputs go to a scratch folder.
 test-fuzz: build-fuzz/fuzz/number_text_fuzzer
@@ -66,8 +62,8 @@ fuzz: build-fuzz/fuzz/number_text_fuzzer
 	fuzz/run build-fuzz/fuzz/number_text_fuzzer $(FUZZ_SECONDS)
 
 bench: bench-deps
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTPM_BUILD_BENCH=ON -DTPM_BUILD_TESTS=OFF -DTPM_BUILD_UI=OFF
-	cmake --build build-bench -j $(JOBS)
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS)
 	build-bench/bench/tpm_bench
 
 # Redraws the program's pictures and the README's window pictures.

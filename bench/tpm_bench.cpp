@@ -15,6 +15,7 @@
 #include "calc/float_format.h"
 #include "calc/indicator_computation.h"
 #include "calc/str_to_float.h"
+#include "calc/worked_examples.h"
 
 namespace {
 
@@ -30,8 +31,7 @@ constexpr std::array<double, 8> kValues = {25200, 3300.25, 10000.0 / 22200, 0.87
                                            22200.0 / 7};
 
 void ComputeIndicatorsExampleA(benchmark::State& state) {
-  constexpr std::array<const char*, 12> texts = {"28800", "1800", "1800", "1200",  "900", "600",
-                                                 "300",   "0,5",  "10000", "150", "50",  "12,5"};
+  const tpm::test::EntryTexts& texts = tpm::test::kExampleA.entries;
   tpm::CalculatorState calculator;
   for (auto _ : state) {
     for (tpm::InputField field : tpm::AllOf<tpm::InputField>()) {

@@ -27,8 +27,6 @@ class OutputBuffer {
     return !failed_ && std::fflush(out_) == 0;
   }
 
-  bool Failed() const { return failed_; }
-
  private:
   static constexpr std::size_t kBlock = 1 << 16;
   std::FILE* out_;

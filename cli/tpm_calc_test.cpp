@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "calc/worked_examples.h"
+
 namespace {
 
 struct ProgramRun {
@@ -28,16 +30,19 @@ ProgramRun TpmCalc(const std::string& arguments) {
   return run;
 }
 
+template <std::size_t N>
+std::string Record(const std::array<std::string_view, N>& texts) {
+  return tpm::test::Joined(texts) + "\n";
+}
+
 class TpmCalcProgram : public ::testing::Test {
  protected:
   void SetUp() override {
     path_ = std::filesystem::temp_directory_path() / ("tpm-calc-test-" + std::to_string(::getpid()) + ".csv");
     std::ofstream(path_) <<
         // A, B, C, D of the worked examples, then each kind of failure.
-        "28800;1800;1800;1200;900;600;300;0,5;10000;150;50;12,5\n"
-        "3600;0;299,75;0;120;60;0;0,25;500;12;8;3\n"
-        "1000;100;100;50;50;0;0;1;50;40;30;2,5\n"
-        "3600;2000;1600;0;0;0;0;1;10;0;0;1\n"
+        Record(tpm::test::kExampleA.entries) + Record(tpm::test::kExampleB.entries) +
+        Record(tpm::test::kExampleC.entries) + Record(tpm::test::kExampleD.entries) +
         "28800;1800;1800;1200;900;600;300;0,5;10000;150;50;1E305\n"
         "28800;1800;1800;1200;900;600;300;0.5;10000;150;50;12,5\n"
         "1;2;3;4;5;6;7;8;9;10;11;12;13\n";
@@ -50,9 +55,8 @@ TEST_F(TpmCalcProgram, ReproducesTheWorkedExamplesAndErrors) {
   const ProgramRun run = TpmCalc("--separator , '" + path_.string() + "'");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output,
-            "ok;25200;22200;0,4505;9800; 122500;0,8750;0,8810;0,9009;0,9800;0,6806;0,7778\n"
-            "ok;3300,25;3120,25;0,1602; 480;   1440;0,9167;0,9455;0,6410;0,9600;0,5333;0,5818\n"
-            "ok;800;700;0,0714; -20;    -50;0,8000;0,8750;0,0714;-0,4000;-0,0200;-0,0250\n"
+            "ok;" + Record(tpm::test::kExampleA.results) + "ok;" + Record(tpm::test::kExampleB.results) +
+            "ok;" + Record(tpm::test::kExampleC.results) +
             "refused;Pro zadané honoty nelze spočítat produktivitu údržby!\n"
             "error;Floating point overflow.\n"
             "error;'0.5' is not a valid floating point value.\n"
