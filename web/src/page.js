@@ -1,0 +1,140 @@
+// The behaviour of the two panels: the title panel ("TPM", "Konec") and the
+// calculator panel (twelve fields, eleven results, "Zpět", "Smazat",
+// "Spočítat"). The computation is the core's, through window.tpm.
+(function () {
+  "use strict";
+
+  // The entry fields in the order of the calculator's inputs, and the result
+  // labels in the order of its indicators.
+  const ENTRY_FIELDS = ["Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9",
+    "Edit10", "Edit11", "Edit12"].map((name) => document.getElementById(`Form2-${name}`));
+  const RESULT_LABELS = ["Label31", "Label32", "Label33", "Label34", "Label35", "Label36", "Label37", "Label38",
+    "Label39", "Label40", "Label41"].map((name) => document.getElementById(`Form2-${name}`));
+
+  const titlePanel = document.getElementById("Form1");
+  const calculatorPanel = document.getElementById("Form2");
+  const exitButton = document.getElementById("Form1-Button1");
+  const openButton = document.getElementById("Form1-Button2");
+  const backButton = document.getElementById("Form2-Button3");
+  const clearButton = document.getElementById("Form2-Button4");
+  const computeButton = document.getElementById("Form2-Button5");
+  const messageBox = document.getElementById("message-box");
+
+  // The decimal separator: "?separator=," in the address, else the browser's
+  // regional one.
+  function regionalSeparator() {
+    try {
+      const part = new Intl.NumberFormat(navigator.language).formatToParts(1.5).find((p) => p.type === "decimal");
+      if (part && [...part.value].length === 1) return { separator: part.value, source: "regional" };
+    } catch (ignored) {
+      // no regional settings: the point
+    }
+    return { separator: ".", source: "regional" };
+  }
+
+  function chosenSeparator() {
+    const asked = new URLSearchParams(location.search).get("separator");
+    if (asked !== null && [...asked].length === 1) return { separator: asked, source: "address" };
+    return regionalSeparator();
+  }
+
+  const { separator, source } = chosenSeparator();
+  document.documentElement.dataset.separator = separator;
+  document.getElementById("page-separator").textContent =
+    `Desetinný oddělovač: ${separator}  (${source === "address" ? "z adresy stránky" : "z nastavení prohlížeče"})`;
+
+  // Focus: each panel remembers the control that had it last; a panel shown
+  // for the first time gives it to its first control in tab order.
+  const lastFocused = new Map();
+  document.addEventListener("focusin", (event) => {
+    const panel = event.target.closest(".panel");
+    if (panel) lastFocused.set(panel, event.target);
+  });
+
+  function inTabOrder(panel) {
+    return [...panel.querySelectorAll("[tabindex]")]
+      .filter((control) => !control.hidden && control.tabIndex > 0)
+      .sort((a, b) => a.tabIndex - b.tabIndex);
+  }
+
+  function show(panel) {
+    for (const other of [titlePanel, calculatorPanel]) other.hidden = other !== panel;
+    const remembered = lastFocused.get(panel);
+    const target = remembered && !remembered.hidden ? remembered : inTabOrder(panel)[0];
+    if (target) target.focus();
+  }
+
+  // The arrow keys move the focus from a button like Tab and Shift+Tab.
+  document.addEventListener("keydown", (event) => {
+    const button = event.target;
+    if (!(button instanceof HTMLButtonElement) || event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
+    const step = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 }[event.key];
+    const panel = button.closest(".panel");
+    if (!step || !panel) return;
+    const order = inTabOrder(panel);
+    const next = order[(order.indexOf(button) + step + order.length) % order.length];
+    if (next) {
+      event.preventDefault();
+      next.focus();
+    }
+  });
+
+  // "Spočítat" is shown exactly while no field is empty.
+  function updateComputeButton() {
+    computeButton.hidden = ENTRY_FIELDS.some((field) => field.value === "");
+  }
+  for (const field of ENTRY_FIELDS) field.addEventListener("input", updateComputeButton);
+
+  function showMessage(text) {
+    document.getElementById("message-box-text").textContent = text;
+    messageBox.showModal();
+  }
+
+  async function compute() {
+    const api = await window.tpmReady;
+    const outcome = api.compute(ENTRY_FIELDS.map((field) => field.value), separator);
+    if (outcome.kind === "ok") {
+      outcome.texts.forEach((text, index) => { RESULT_LABELS[index].textContent = text; });
+    } else {
+      showMessage(outcome.message);
+    }
+  }
+
+  function clearInputs() {
+    for (const field of ENTRY_FIELDS) field.value = "";
+    updateComputeButton();
+  }
+
+  // A browser tab cannot close itself: "Konec" says the page may be closed.
+  function exit() {
+    let note = document.getElementById("Form1-note");
+    if (!note) {
+      note = document.createElement("p");
+      note.id = "Form1-note";
+      note.className = "text";
+      note.setAttribute("role", "status");
+      titlePanel.querySelector(".column:last-child").append(note);
+    }
+    note.textContent = "Program je ukončen, stránku můžete zavřít.";
+  }
+
+  openButton.addEventListener("click", () => show(calculatorPanel));
+  exitButton.addEventListener("click", exit);
+  backButton.addEventListener("click", () => show(titlePanel));
+  clearButton.addEventListener("click", clearInputs);
+  computeButton.addEventListener("click", compute);
+
+  // Fields keep what the browser restored on a reload of the page.
+  updateComputeButton();
+  show(titlePanel);
+
+  const loading = document.getElementById("page-loading");
+  window.tpmReady.then(
+    () => { loading.hidden = true; },
+    (failure) => { loading.textContent = `Výpočet nelze spustit: ${failure.message}`; },
+  );
+
+  if ("serviceWorker" in navigator && location.protocol.startsWith("http")) {
+    navigator.serviceWorker.register("sw.js").catch(() => {});
+  }
+})();

@@ -1,0 +1,116 @@
+// window.tpm: the calculation core, compiled to WebAssembly, for the page and
+// for teaching pages. window.tpmReady is a promise of it, and the event
+// "tpm-ready" fires on window when it is there.
+//
+//   tpm.compute(texts, separator)  twelve entry texts in field order and a
+//       one-character decimal separator ->
+//       { kind: "ok", texts: [eleven indicator texts] }
+//       { kind: "refused", message }   entries for which nothing is computed
+//       { kind: "error", message }     the error box's text, e.g. a text that
+//                                      is not a number
+//   tpm.strToFloat(text, separator)        -> the number the calculator stores
+//   tpm.floatToStr(value, separator)       -> the shortest text of a number
+//   tpm.format(form, value, separator)     -> fixed form, e.g. form = "4.4"
+//   The last three throw an Error with the error box's text where the
+//   calculator would show one.
+(function () {
+  "use strict";
+
+  const OUTCOMES = ["ok", "refused", "error"];
+  const FORMS = { "4.4": [4, 4], "4.0": [4, 0], "7.0": [7, 0] };
+  const encoder = new TextEncoder();
+  const decoder = new TextDecoder();
+
+  function oneCharacter(separator) {
+    const characters = typeof separator === "string" ? [...separator] : [];
+    if (characters.length !== 1) throw new TypeError("the separator is one character");
+    return characters[0].codePointAt(0);
+  }
+
+  function makeApi(core) {
+    let scratch = 0;
+    let scratchSize = 0;
+
+    // Room in the core's memory for `size` bytes, reused between calls.
+    function reserve(size) {
+      if (size > scratchSize) {
+        if (scratch) core._free(scratch);
+        scratchSize = Math.max(size, 2 * scratchSize, 1024);
+        scratch = core._malloc(scratchSize);
+        if (!scratch) throw new RangeError("out of memory");
+      }
+      return scratch;
+    }
+
+    // Writes the texts as UTF-8 after a table of (address, length) pairs and
+    // returns the table's address.
+    function writeTexts(texts) {
+      const tableSize = texts.length * 8;
+      let size = tableSize;
+      for (const text of texts) size += text.length * 3;
+      const base = reserve(size);
+      let cursor = base + tableSize;
+      texts.forEach((text, index) => {
+        const { written } = encoder.encodeInto(text, core.HEAPU8.subarray(cursor, base + size));
+        core.HEAPU32[(base >> 2) + 2 * index] = cursor;
+        core.HEAPU32[(base >> 2) + 2 * index + 1] = written;
+        cursor += written;
+      });
+      return base;
+    }
+
+    // The core's answer: its kind, then (address, length) pairs of texts.
+    function readAnswer() {
+      const answer = core._tpm_answer() >> 2;
+      const heap = core.HEAPU32;
+      const count = heap[answer + 1];
+      const texts = new Array(count);
+      for (let index = 0; index < count; ++index) {
+        const start = heap[answer + 2 + 2 * index];
+        texts[index] = decoder.decode(core.HEAPU8.subarray(start, start + heap[answer + 3 + 2 * index]));
+      }
+      return { kind: OUTCOMES[heap[answer]], texts };
+    }
+
+    function checkedText(answer) {
+      if (answer.kind === "error") throw new Error(answer.texts[0]);
+      return answer.texts[0];
+    }
+
+    return Object.freeze({
+      compute(texts, separator) {
+        if (!Array.isArray(texts) || texts.length !== 12 || texts.some((text) => typeof text !== "string")) {
+          throw new TypeError("compute takes twelve texts");
+        }
+        const codePoint = oneCharacter(separator);
+        core._tpm_compute(writeTexts(texts), codePoint);
+        const answer = readAnswer();
+        if (answer.kind === "ok") return { kind: "ok", texts: answer.texts };
+        return { kind: answer.kind, message: answer.texts[0] };
+      },
+      strToFloat(text, separator) {
+        if (typeof text !== "string") throw new TypeError("strToFloat takes a text");
+        const codePoint = oneCharacter(separator);
+        core._tpm_str_to_float(writeTexts([text]), codePoint);
+        return Number(checkedText(readAnswer()));
+      },
+      floatToStr(value, separator) {
+        if (typeof value !== "number") throw new TypeError("floatToStr takes a number");
+        return checkedText((core._tpm_float_to_str(value, oneCharacter(separator)), readAnswer()));
+      },
+      format(form, value, separator) {
+        if (!(form in FORMS)) throw new TypeError(`the forms are ${Object.keys(FORMS).join(", ")}`);
+        if (typeof value !== "number") throw new TypeError("format takes a number");
+        const [width, decimals] = FORMS[form];
+        return checkedText((core._tpm_format(width, decimals, value, oneCharacter(separator)), readAnswer()));
+      },
+    });
+  }
+
+  const root = typeof window !== "undefined" ? window : globalThis;
+  root.tpmReady = createTpmCore().then((core) => {
+    root.tpm = makeApi(core);
+    if (typeof root.dispatchEvent === "function") root.dispatchEvent(new Event("tpm-ready"));
+    return root.tpm;
+  });
+})();

@@ -1,0 +1,117 @@
+#!/usr/bin/env node
+// build-site.mjs CORE_JS OUT_DIR: assembles the static site.
+//   CORE_JS  the core compiled by emscripten (one script, WebAssembly inside)
+//   OUT_DIR  the site folder, made anew
+// The two panels are generated from the desktop program's window layouts
+// (ui/Unit1.ui, ui/Unit2.ui), so a caption changed there changes the page.
+
+import { createHash } from "node:crypto";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+import { readLayout, readResources } from "./designer-layout.mjs";
+import { panelCss, panelHtml } from "./panel-html.mjs";
+
+const repository = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+const source = (...parts) => path.join(repository, ...parts);
+const FONT_DIR = "/usr/share/fonts/truetype/freefont";
+// Latin with the Czech letters, typographic quotes and dashes, the euro sign.
+const FONT_CHARACTERS = "U+0020-007E,U+00A0-017F,U+2013-2014,U+2018-201E,U+2026,U+20AC";
+
+function pngSize(file) {
+  const header = fs.readFileSync(file).subarray(16, 24);
+  return { width: header.readUInt32BE(0), height: header.readUInt32BE(4) };
+}
+
+// Pictures of the layouts, copied beside the page under their own names.
+function collectImages(layouts, outDir) {
+  const resources = readResources(fs.readFileSync(source("ui/resources/resources.qrc"), "utf8"));
+  const images = new Map();
+  for (const layout of layouts) {
+    const forForm = new Map();
+    for (const control of layout.controls.filter((candidate) => candidate.kind === "image")) {
+      const file = resources.get(control.pixmap.path);
+      if (!file) throw new Error(`${control.name}: no resource ${control.pixmap.path}`);
+      const from = source("ui/resources", file);
+      const name = path.basename(file);
+      fs.copyFileSync(from, path.join(outDir, name));
+      forForm.set(control.name, { imageFile: name, imageAlt: "Logo", imageSize: pngSize(from) });
+    }
+    images.set(layout.name, forForm);
+  }
+  return images;
+}
+
+function subsetFont(from, to) {
+  execFileSync("pyftsubset", [from, `--unicodes=${FONT_CHARACTERS}`, "--flavor=woff2", "--layout-features=*",
+    `--output-file=${to}`], { stdio: ["ignore", "ignore", "pipe"] });
+}
+
+function writeManifest(outDir) {
+  const manifest = {
+    name: "TPM – výpočet ukazatelů produktivity",
+    short_name: "TPM",
+    lang: "cs",
+    start_url: "./",
+    scope: "./",
+    display: "standalone",
+    background_color: "#008080",
+    theme_color: "#008080",
+    icons: [
+      { src: "icon-48.png", sizes: "48x48", type: "image/png" },
+      { src: "icon-128.png", sizes: "128x128", type: "image/png" },
+    ],
+  };
+  fs.writeFileSync(path.join(outDir, "manifest.webmanifest"), `${JSON.stringify(manifest, null, 2)}\n`);
+  fs.copyFileSync(source("packaging/icons/tpm-48.png"), path.join(outDir, "icon-48.png"));
+  fs.copyFileSync(source("packaging/icons/tpm-128.png"), path.join(outDir, "icon-128.png"));
+}
+
+function writePage(layouts, images, outDir) {
+  const panels = layouts.map((layout) => panelHtml(layout, images.get(layout.name))).join("\n");
+  const styles = layouts.map(panelCss).join("") + fs.readFileSync(source("web/src/style.css"), "utf8");
+  const page = fs.readFileSync(source("web/src/index.html"), "utf8")
+    .replace("<!--PANELS-->", () => panels)
+    .replace("/*STYLES*/", () => styles);
+  fs.writeFileSync(path.join(outDir, "index.html"), page);
+}
+
+function writeScripts(coreJs, outDir) {
+  const core = fs.readFileSync(coreJs, "utf8");
+  const api = fs.readFileSync(source("web/src/tpm-api.js"), "utf8");
+  fs.writeFileSync(path.join(outDir, "tpm.js"), `${core}\n${api}`);
+  fs.copyFileSync(source("web/src/page.js"), path.join(outDir, "page.js"));
+}
+
+// The service worker lists every other file of the site; its store is named
+// after their contents.
+function writeServiceWorker(outDir) {
+  const files = fs.readdirSync(outDir).sort();
+  const hash = createHash("sha256");
+  for (const file of files) hash.update(file).update(fs.readFileSync(path.join(outDir, file)));
+  const worker = fs.readFileSync(source("web/src/sw.js"), "utf8")
+    .replace("/*VERSION*/", hash.digest("hex").slice(0, 16))
+    .replace("/*FILES*/", JSON.stringify(["./", ...files]));
+  fs.writeFileSync(path.join(outDir, "sw.js"), worker);
+}
+
+function main([coreJs, outDir]) {
+  if (!coreJs || !outDir) {
+    console.error("usage: build-site.mjs CORE_JS OUT_DIR");
+    process.exit(2);
+  }
+  fs.rmSync(outDir, { recursive: true, force: true });
+  fs.mkdirSync(outDir, { recursive: true });
+  const layouts = ["ui/Unit1.ui", "ui/Unit2.ui"].map((file) => readLayout(fs.readFileSync(source(file), "utf8")));
+  const images = collectImages(layouts, outDir);
+  subsetFont(path.join(FONT_DIR, "FreeSans.ttf"), path.join(outDir, "freesans.woff2"));
+  subsetFont(path.join(FONT_DIR, "FreeSansBold.ttf"), path.join(outDir, "freesans-bold.woff2"));
+  writeManifest(outDir);
+  writePage(layouts, images, outDir);
+  writeScripts(coreJs, outDir);
+  writeServiceWorker(outDir);
+}
+
+main(process.argv.slice(2));

@@ -1,0 +1,163 @@
+// Turns a window layout (designer-layout.mjs) into a panel of the page: the
+// HTML of its controls and the CSS that puts them where the layout has them.
+//
+// The markup is in reading order, column by column, which is also the order
+// of the one-column phone layout: an input row is its caption (the <label> of
+// its field), its symbol and its field; a result row is its caption and an
+// <output> named by it. The keyboard order is the layout's tab order, as
+// tabindex. Places, sizes, fonts and colours come from the layout; the page's
+// own style sheet only says how the panel looks as a whole and on phones.
+
+const ROW_TOLERANCE = 10;  // px between the tops of a row's label and field
+
+function escapeHtml(text) {
+  return text.replace(/[&<>"]/g, (character) => `&#${character.codePointAt(0)};`);
+}
+
+const rgb = ([red, green, blue]) => `rgb(${red}, ${green}, ${blue})`;
+
+function elementId(form, control) {
+  return `${form.name}-${control.name}`;
+}
+
+// Groups the controls into input rows, result rows and single controls.
+function groupRows(form) {
+  const labels = form.controls.filter((control) => control.kind === "label");
+  const used = new Set();
+  const items = [];
+  for (const edit of form.controls.filter((control) => control.kind === "edit")) {
+    const caption = labels.find((label) => label.buddy === edit.name);
+    const symbol = labels.find((label) => label !== caption && label.text !== "" && !label.buddy &&
+      Math.abs(label.rect.y - edit.rect.y) <= ROW_TOLERANCE &&
+      label.rect.x > (caption?.rect.x ?? -1) && label.rect.x < edit.rect.x);
+    const members = [caption, symbol, edit].filter(Boolean);
+    members.forEach((member) => used.add(member));
+    items.push({ type: "input-row", caption, symbol, edit, members });
+  }
+  for (const result of labels.filter((label) => label.text === "")) {
+    const caption = labels
+      .filter((label) => label.text !== "" && label.rect.y === result.rect.y && label.rect.x < result.rect.x)
+      .sort((a, b) => b.rect.x - a.rect.x)[0];
+    const members = [caption, result].filter(Boolean);
+    members.forEach((member) => used.add(member));
+    items.push({ type: "result-row", caption, result, members });
+  }
+  for (const control of form.controls) {
+    if (!used.has(control)) items.push({ type: control.kind, control, members: [control] });
+  }
+  for (const item of items) {
+    item.left = Math.min(...item.members.map((member) => member.rect.x));
+    item.top = Math.min(...item.members.map((member) => member.rect.y));
+  }
+  return items;
+}
+
+// Rows start the columns; every other control joins the column whose left
+// edge is the nearest one at or left of its own.
+function inReadingOrder(items) {
+  const rowLefts = items.filter((item) => item.type.endsWith("-row")).map((item) => item.left);
+  const columnLefts = [...new Set(rowLefts.length ? rowLefts : [0])].sort((a, b) => a - b);
+  const columnOf = (item) => columnLefts.filter((left) => left <= item.left).length - 1;
+  const columns = columnLefts.map(() => []);
+  for (const item of items) columns[Math.max(columnOf(item), 0)].push(item);
+  for (const column of columns) column.sort((a, b) => a.top - b.top || a.left - b.left);
+  return columns;
+}
+
+function tabIndex(form, control) {
+  const position = form.tabOrder.indexOf(control.name);
+  return position >= 0 ? ` tabindex="${position + 1}"` : "";
+}
+
+function hiddenUnlessVisible(control) {
+  return control.visible ? "" : " hidden";
+}
+
+function controlHtml(form, control, extra = {}) {
+  const id = elementId(form, control);
+  switch (control.kind) {
+    case "edit":
+      return `<input id="${id}" type="text" inputmode="decimal" autocomplete="off" spellcheck="false"` +
+        `${tabIndex(form, control)}${hiddenUnlessVisible(control)}>`;
+    case "button":
+      return `<button id="${id}" type="button"${tabIndex(form, control)}${hiddenUnlessVisible(control)}>` +
+        `${escapeHtml(control.text)}</button>`;
+    case "image":
+      return `<div id="${id}" class="picture"><img src="${escapeHtml(extra.imageFile)}" alt="${escapeHtml(extra.imageAlt)}"` +
+        ` width="${extra.imageSize.width}" height="${extra.imageSize.height}"></div>`;
+    default:
+      if (extra.forField) {
+        return `<label id="${id}" class="text" for="${extra.forField}">${escapeHtml(control.text)}</label>`;
+      }
+      if (extra.result) {
+        return `<output id="${id}" class="text result" aria-labelledby="${extra.labelledBy}"` +
+          ` aria-live="polite">${escapeHtml(control.text)}</output>`;
+      }
+      return `<span id="${id}" class="text${extra.symbol ? " symbol" : ""}">${escapeHtml(control.text)}</span>`;
+  }
+}
+
+function itemHtml(form, item, images) {
+  switch (item.type) {
+    case "input-row": {
+      const parts = [];
+      if (item.caption) parts.push(controlHtml(form, item.caption, { forField: elementId(form, item.edit) }));
+      if (item.symbol) parts.push(controlHtml(form, item.symbol, { symbol: true }));
+      parts.push(controlHtml(form, item.edit));
+      return `<div class="row input-row">${parts.join("")}</div>`;
+    }
+    case "result-row": {
+      const parts = [];
+      if (item.caption) parts.push(controlHtml(form, item.caption));
+      parts.push(controlHtml(form, item.result, {
+        result: true, labelledBy: item.caption ? elementId(form, item.caption) : "",
+      }));
+      return `<div class="row result-row">${parts.join("")}</div>`;
+    }
+    case "image":
+      return controlHtml(form, item.control, images.get(item.control.name));
+    default:
+      return controlHtml(form, item.control);
+  }
+}
+
+// Places and sizes hold on wide screens only.
+function placeCss(form, control) {
+  const { x, y, width, height } = control.rect;
+  const selector = `#${elementId(form, control)}`;
+  if (control.kind === "label") return `${selector}{left:${x}px;top:${y}px;height:${height}px}`;
+  return `${selector}{left:${x}px;top:${y}px;width:${width}px;height:${height}px}`;
+}
+
+// Fonts and colours hold in every layout. A label's line is as high as its
+// designed box, so its text sits where the layout has it.
+function lookCss(form, control) {
+  const rules = [];
+  const font = control.font;
+  if (font) {
+    rules.push(`--font-px:${font.pixelSize}`);
+    if (font.bold) rules.push("font-weight:bold");
+    if (font.underline) rules.push("text-decoration:underline");
+  }
+  if (control.kind === "label") rules.push(`--line-px:${control.rect.height}`);
+  if (control.colour) rules.push(`color:${rgb(control.colour)}`);
+  return rules.length ? `#${elementId(form, control)}{${rules.join(";")}}` : "";
+}
+
+// images: control name -> { imageFile, imageAlt, imageSize } for pictures.
+export function panelHtml(form, images = new Map()) {
+  const columns = inReadingOrder(groupRows(form));
+  const body = columns
+    .map((column) => `<div class="column">${column.map((item) => itemHtml(form, item, images)).join("")}</div>`)
+    .join("");
+  return `<section id="${form.name}" class="panel" aria-label="${escapeHtml(form.caption)}" hidden>${body}</section>`;
+}
+
+export function panelCss(form) {
+  const formRules = [`--font-px:${form.font?.pixelSize ?? 11}`];
+  if (form.background) formRules.push(`--panel-bg:${rgb(form.background)}`);
+  const look = [`#${form.name}{${formRules.join(";")}}`, ...form.controls.map((control) => lookCss(form, control))];
+  const wide = [`#${form.name}{width:${form.width}px;height:${form.height}px}`,
+    ...form.controls.map((control) => placeCss(form, control))];
+  return `${look.filter(Boolean).join("\n")}\n@media (min-width: 900px) {\n${wide.join("\n")}\n}\n`;
+}
