@@ -2,12 +2,14 @@
 # is missing first. Each build tree has its configure line in
 # CMakePresets.json: build/ (the program and its tests), build-asan/ (the core
 # under AddressSanitizer and UBSan), build-fuzz/ (clang, libFuzzer),
-# build-bench/ (optimised, with Google Benchmark).
+# build-bench/ (optimised, with Google Benchmark), build-web/core/ (the core in
+# WebAssembly, for the web site build-web/site/).
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 300
 
-.PHONY: all deps test-deps bench-deps build run package test test-main test-leaks test-asan test-fuzz bench bench-startup fuzz pictures clean
+.PHONY: all deps test-deps bench-deps web-deps build run package test test-main test-leaks test-asan test-fuzz \
+  test-web bench bench-startup bench-web fuzz pictures web serve-web clean
 
 all: build
 
@@ -19,6 +21,9 @@ test-deps:
 
 bench-deps:
 	@scripts/install-deps bench
+
+web-deps:
+	@scripts/install-deps web
 
 build: deps
 	cmake --preset default
@@ -32,7 +37,7 @@ package: build
 	cd build && cpack -G DEB
 
 # The main tests run last, so that their summary closes the output.
-test: test-asan test-fuzz test-leaks test-main
+test: test-asan test-fuzz test-leaks test-web test-main
 
 test-main: test-deps build
 	ctest --preset default -j $(JOBS)
@@ -76,5 +81,30 @@ pictures: build
 bench-startup: bench-deps build
 	bench/startup/run build
 
+# The web site, build-web/site/: the core compiled by emscripten (Debian's
+# emscripten finds its JavaScript parser through NODE_PATH when Node.js is
+# not Debian's), the panels generated from the window layouts, the font.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+
+web: web-deps
+	$(WEB_ENV) cmake --preset web
+	$(WEB_ENV) cmake --build --preset web -j $(JOBS)
+	node web/tools/build-site.mjs build-web/core/web/tpm-core.js build-web/site
+
+# The browser tests' and benchmark's one npm package, as locked.
+web/node_modules/.package-lock.json: web/package-lock.json
+	cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund
+
+# The site in Debian's Chromium, served on a loopback port.
+test-web: test-deps web web/node_modules/.package-lock.json
+	cd web && node --test --test-concurrency=1 test/*.test.mjs
+
+# Navigation to an interactive calculator, the site's size, one computation.
+bench-web: web web/node_modules/.package-lock.json
+	node web/bench/load.mjs build-web/site
+
+serve-web: web
+	node web/tools/static-server.mjs build-web/site 8080
+
 clean:
-	rm -rf build build-asan build-fuzz build-bench
+	rm -rf build build-asan build-fuzz build-bench build-web

@@ -2,7 +2,7 @@
 // Texts cross as UTF-8 (address, length) pairs in linear memory; each call
 // leaves its answer, an outcome and its texts, for tpm_answer().
 
-#include <charconv>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -58,11 +58,11 @@ void AnswerText(Conversion conversion) {
   }
 }
 
-// The shortest decimal text that reads back as the same double.
-std::string ShortestText(double value) {
+// A decimal text that reads back as the same double: 17 significant digits.
+std::string ExactText(double value) {
   char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  return {buffer, end};
+  const int length = std::snprintf(buffer, sizeof buffer, "%.17g", value);
+  return {buffer, static_cast<std::size_t>(length)};
 }
 
 }  // namespace
@@ -93,7 +93,7 @@ void tpm_compute(const TextRef* texts, char32_t separator) {
 // A text read as the calculator stores an entry: parsed, then narrowed to a
 // double.
 void tpm_str_to_float(const TextRef* text, char32_t separator) {
-  AnswerText([&] { return ShortestText(tpm::NarrowToDouble(tpm::StrToFloat(View(*text), separator))); });
+  AnswerText([&] { return ExactText(tpm::NarrowToDouble(tpm::StrToFloat(View(*text), separator))); });
 }
 
 void tpm_float_to_str(double value, char32_t separator) {

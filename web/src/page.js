@@ -124,13 +124,23 @@
   clearButton.addEventListener("click", clearInputs);
   computeButton.addEventListener("click", compute);
 
+  // Both faces of the font load at once, so the calculator panel's bold
+  // heading does not wait for its face when the panel first shows.
+  if (document.fonts) {
+    for (const face of ['11px "TPM Sans"', 'bold 11px "TPM Sans"']) document.fonts.load(face).catch(() => {});
+  }
+
   // Fields keep what the browser restored on a reload of the page.
   updateComputeButton();
   show(titlePanel);
 
+  // "tpm-interactive": the core and the font are there (make bench-web).
   const loading = document.getElementById("page-loading");
-  window.tpmReady.then(
-    () => { loading.hidden = true; },
+  Promise.all([window.tpmReady, document.fonts ? document.fonts.ready : null]).then(
+    () => {
+      loading.hidden = true;
+      performance.mark("tpm-interactive");
+    },
     (failure) => { loading.textContent = `Výpočet nelze spustit: ${failure.message}`; },
   );
 

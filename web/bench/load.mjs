@@ -1,0 +1,111 @@
+#!/usr/bin/env node
+// load.mjs SITE_DIR: the web site's budget figures.
+//   size         every file as the server sends it (gzip for text, pictures
+//                and fonts as they are), added up;
+//   load         from navigation to an interactive calculator (the core and
+//                the font loaded), in headless Chromium with an empty cache,
+//                beside a plain static page of the same size (its load event);
+//   computation  one tpm.compute of a worked example, averaged over a batch.
+
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import zlib from "node:zlib";
+
+import { launchBrowser } from "../tools/browser.mjs";
+import { serve } from "../tools/static-server.mjs";
+
+const RUNS = 15;
+const BATCH = 20000;
+const EXAMPLE = ["28800", "1800", "1800", "1200", "900", "600", "300", "0,5", "10000", "150", "50", "12,5"];
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+function transferSizes(site) {
+  let raw = 0;
+  let sent = 0;
+  for (const file of fs.readdirSync(site)) {
+    const body = fs.readFileSync(path.join(site, file));
+    raw += body.length;
+    sent += /\.(png|woff2)$/.test(file) ? body.length : zlib.gzipSync(body, { level: 9 }).length;
+  }
+  return { raw, sent };
+}
+
+// A page with no script work of the same size on the wire: one HTML file and
+// one never-run script of random (incompressible) text.
+function referenceSite(bytes) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tpm-reference-"));
+  const filler = Buffer.alloc(Math.max(bytes - 200, 0));
+  for (let index = 0; index < filler.length; ++index) filler[index] = 97 + Math.floor(Math.random() * 26);
+  fs.writeFileSync(path.join(folder, "index.html"),
+    '<!DOCTYPE html><html lang="cs"><meta charset="utf-8"><title>Reference</title><p>Reference</p><script src="filler.js"></script></html>');
+  fs.writeFileSync(path.join(folder, "filler.js"), `/*${filler.toString("latin1")}*/`);
+  return folder;
+}
+
+async function timeLoads(browser, url, measure) {
+  const times = [];
+  for (let run = 0; run < RUNS; ++run) {
+    // No request filter here: it would sit in every request's way. The page
+    // asks for nothing but its own files.
+    const context = await browser.newContext({ serviceWorkers: "block" });
+    const page = await context.newPage();
+    await page.goto(url);
+    times.push(await page.evaluate(measure));
+    await context.close();
+  }
+  return median(times);
+}
+
+async function main(site) {
+  const { raw, sent } = transferSizes(site);
+  const server = await serve(site);
+  const reference = referenceSite(sent);
+  const referenceServer = await serve(reference);
+  const browser = await launchBrowser();
+  try {
+    const interactive = await timeLoads(browser, `${server.url}?separator=,`, async () => {
+      await window.tpmReady;
+      await document.fonts.ready;
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      return performance.getEntriesByName("tpm-interactive")[0].startTime;
+    });
+    const plain = await timeLoads(browser, referenceServer.url, async () => {
+      await new Promise((resolve) => (document.readyState === "complete" ? resolve() : addEventListener("load", resolve)));
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      return performance.getEntriesByType("navigation")[0].loadEventEnd;
+    });
+
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.goto(`${server.url}?separator=,`);
+    const perCall = await page.evaluate(async ([texts, batch]) => {
+      const tpm = await window.tpmReady;
+      const timings = [];
+      for (let round = 0; round < 7; ++round) {
+        const start = performance.now();
+        for (let index = 0; index < batch; ++index) tpm.compute(texts, ",");
+        timings.push(((performance.now() - start) * 1000) / batch);
+      }
+      return timings.sort((a, b) => a - b)[3];
+    }, [EXAMPLE, BATCH]);
+
+    console.log(`site size: ${(sent / 1024).toFixed(1)} KB as sent (gzip), ${(raw / 1024).toFixed(1)} KB on disk`);
+    console.log(`navigation to interactive calculator: ${interactive.toFixed(0)} ms (median of ${RUNS})`);
+    console.log(`plain static page of the same size, load event: ${plain.toFixed(0)} ms (median of ${RUNS})`);
+    console.log(`tpm.compute, worked example A: ${perCall.toFixed(2)} µs per call`);
+  } finally {
+    await browser.close();
+    await server.close();
+    await referenceServer.close();
+    fs.rmSync(reference, { recursive: true, force: true });
+  }
+}
+
+const [site] = process.argv.slice(2);
+if (!site) {
+  console.error("usage: load.mjs SITE_DIR");
+  process.exit(2);
+}
+await main(path.resolve(site));

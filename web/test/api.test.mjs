@@ -1,0 +1,86 @@
+// The JavaScript API over the core's own case tables, in the browser.
+
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+
+import { caseTable, workedExamples } from "./cpp-cases.mjs";
+import { startSite } from "./fixture.mjs";
+
+let site;
+let page;
+before(async () => {
+  site = await startSite();
+  page = await site.newPage();
+});
+after(() => site.stop());
+
+const call = (name, ...args) => page.evaluate(([name, args]) => {
+  try {
+    return { value: window.tpm[name](...args) };
+  } catch (error) {
+    return { thrown: error.message };
+  }
+}, [name, args]);
+
+test("compute gives the worked examples to the character", async () => {
+  const examples = workedExamples("calc/indicator_computation_test.cpp", "ComputeIndicators",
+    "WorkedExamplesToTheCharacter");
+  assert.ok(examples.size >= 4);
+  for (const [name, { texts, expected }] of examples) {
+    const { value } = await call("compute", texts, ",");
+    if (expected) {
+      assert.deepEqual(value, { kind: "ok", texts: expected }, `example ${name}`);
+    } else {
+      assert.deepEqual(value, { kind: "refused", message: "Pro zadané honoty nelze spočítat produktivitu údržby!" },
+        `example ${name}`);
+    }
+  }
+});
+
+test("compute reports failures as the error box shows them", async () => {
+  const examples = workedExamples("calc/indicator_computation_test.cpp", "ComputeIndicators",
+    "WorkedExamplesToTheCharacter");
+  const texts = examples.get("B").texts;
+  const cases = [
+    [3, "12.5", "'12.5' is not a valid floating point value."],
+    [8, "1E400", "Floating point overflow."],
+    [0, " ", "' ' is not a valid floating point value."],
+  ];
+  for (const [field, text, message] of cases) {
+    const changed = texts.with(field, text);
+    assert.deepEqual((await call("compute", changed, ",")).value, { kind: "error", message });
+  }
+  // The same texts with the point as separator.
+  const withPoint = examples.get("A").texts.map((text) => text.replace(",", "."));
+  assert.equal((await call("compute", withPoint, ".")).value.texts[2], "0.4505");
+});
+
+test("compute and the conversions check their arguments", async () => {
+  assert.match((await call("compute", ["1"], ",")).thrown, /twelve texts/);
+  assert.match((await call("compute", Array(12).fill("1"), ",,")).thrown, /one character/);
+  assert.match((await call("format", "5.2", 1, ",")).thrown, /forms/);
+  assert.match((await call("floatToStr", "1", ",")).thrown, /number/);
+});
+
+test("strToFloat reads the entry grammar", async () => {
+  for (const [text, value] of caseTable("calc/str_to_float_test.cpp", "StrToFloat",
+    "AcceptsTheGrammarWithCommaSeparator")) {
+    assert.ok(Object.is((await call("strToFloat", text, ",")).value, value), `'${text}'`);
+  }
+  for (const [text] of caseTable("calc/str_to_float_test.cpp", "StrToFloat", "RejectsWithTheTextRepeatedUnchanged")) {
+    if (text === null) continue;
+    assert.equal((await call("strToFloat", text, ",")).thrown, `'${text}' is not a valid floating point value.`);
+  }
+  assert.equal((await call("strToFloat", "12\u066B5", "\u066B")).value, 12.5);
+});
+
+test("floatToStr and format write the display forms", async () => {
+  for (const [value, text] of caseTable("calc/float_format_test.cpp", "FloatToStr", "WritesTheGeneralForm")) {
+    assert.equal((await call("floatToStr", value, ",")).value, text, String(value));
+  }
+  for (const [value, f44, f40, f70] of caseTable("calc/float_format_test.cpp", "Format", "WritesTheFixedForms")) {
+    assert.equal((await call("format", "4.4", value, ",")).value, f44, String(value));
+    assert.equal((await call("format", "4.0", value, ",")).value, f40, String(value));
+    assert.equal((await call("format", "7.0", value, ",")).value, f70, String(value));
+  }
+});

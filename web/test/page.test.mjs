@@ -1,0 +1,253 @@
+// The page in Chromium: the panels as the window layouts have them, and the
+// calculator's behaviour through its fields, buttons and keys.
+
+import assert from "node:assert/strict";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import { pathToFileURL } from "node:url";
+
+import { workedExamples } from "./cpp-cases.mjs";
+import {
+  ENTRY_FIELDS, PHONE, RESULT_LABELS, SITE, computeThroughThePage, layout, resultTexts, startSite,
+} from "./fixture.mjs";
+
+const REFUSAL = "Pro zadané honoty nelze spočítat produktivitu údržby!";
+const EXAMPLES = workedExamples("calc/indicator_computation_test.cpp", "ComputeIndicators",
+  "WorkedExamplesToTheCharacter");
+
+let site;
+before(async () => { site = await startSite(); });
+after(() => site.stop());
+
+async function messageBoxText(page) {
+  await page.waitForSelector("#message-box[open]");
+  return page.textContent("#message-box-text");
+}
+
+test("the worked examples through the fields and buttons", async () => {
+  const page = await site.newPage();
+  for (const [name, { texts, expected }] of EXAMPLES) {
+    if (!expected) continue;
+    await computeThroughThePage(page, texts);
+    assert.deepEqual(await resultTexts(page), expected, `example ${name}`);
+  }
+  assert.deepEqual(page.errors, []);
+});
+
+test("refusal and error boxes are modal and leave the results", async () => {
+  const page = await site.newPage();
+  await computeThroughThePage(page, EXAMPLES.get("A").texts);
+  const before = await resultTexts(page);
+
+  await computeThroughThePage(page, EXAMPLES.get("D").texts);
+  assert.equal(await messageBoxText(page), REFUSAL);
+  assert.equal(await page.textContent("#message-box-caption"), "Tpm");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "message-box-ok");
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => !document.getElementById("message-box").open);
+  assert.deepEqual(await resultTexts(page), before);
+
+  await page.fill(ENTRY_FIELDS[3], "12.5");
+  await page.click("#Form2-Button5");
+  assert.equal(await messageBoxText(page), "'12.5' is not a valid floating point value.");
+  // Nothing behind the box takes a click while it is open.
+  await assert.rejects(page.click("#Form2-Button4", { timeout: 300 }));
+  await page.keyboard.press("Escape");
+  await page.waitForFunction(() => !document.getElementById("message-box").open);
+  assert.deepEqual(await resultTexts(page), before);
+  assert.equal(await page.inputValue(ENTRY_FIELDS[3]), "12.5");
+});
+
+test("Spočítat shows at the keystroke that fills the last field", async () => {
+  const page = await site.newPage();
+  await page.click("#Form1-Button2");
+  const computeShown = () => page.isVisible("#Form2-Button5");
+  for (const field of ENTRY_FIELDS.slice(0, 11)) await page.fill(field, "1");
+  assert.equal(await computeShown(), false);
+  await page.focus(ENTRY_FIELDS[11]);
+  await page.keyboard.type(" ");  // a blank counts as filled
+  assert.equal(await computeShown(), true);
+  await page.keyboard.press("Backspace");
+  assert.equal(await computeShown(), false);
+  await page.keyboard.type("7");
+  assert.equal(await computeShown(), true);
+  await page.fill(ENTRY_FIELDS[4], "");
+  assert.equal(await computeShown(), false);
+});
+
+test("Smazat empties the fields and keeps the results", async () => {
+  const page = await site.newPage();
+  await computeThroughThePage(page, EXAMPLES.get("B").texts);
+  const results = await resultTexts(page);
+  await page.click("#Form2-Button4");
+  for (const field of ENTRY_FIELDS) assert.equal(await page.inputValue(field), "");
+  assert.equal(await page.isVisible("#Form2-Button5"), false);
+  assert.deepEqual(await resultTexts(page), results);
+});
+
+test("Zpět and TPM keep fields, results and focus", async () => {
+  const page = await site.newPage();
+  await computeThroughThePage(page, EXAMPLES.get("C").texts);
+  const results = await resultTexts(page);
+  await page.focus(ENTRY_FIELDS[5]);
+  await page.click("#Form2-Button3");
+  assert.equal(await page.isVisible("#Form2"), false);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "Form1-Button2");
+  await page.keyboard.press("Enter");
+  assert.equal(await page.isVisible("#Form1"), false);
+  for (const [index, text] of EXAMPLES.get("C").texts.entries()) {
+    assert.equal(await page.inputValue(ENTRY_FIELDS[index]), text);
+  }
+  assert.deepEqual(await resultTexts(page), results);
+  assert.equal(await page.isVisible("#Form2-Button5"), true);
+});
+
+test("keyboard: focus order as designed, Enter and Space press buttons", async () => {
+  const page = await site.newPage();
+  const focused = () => page.evaluate(() => document.activeElement.id);
+  assert.equal(await focused(), "Form1-Button1");  // "Konec" first
+  await page.keyboard.press("Tab");
+  assert.equal(await focused(), "Form1-Button2");
+  await page.keyboard.press("Space");
+  assert.equal(await focused(), "Form2-Button3");  // "Zpět" first on the calculator
+  for (const field of ENTRY_FIELDS) await page.fill(field, "1");
+  await page.focus("#Form2-Button3");
+  const order = layout("Unit2.ui").tabOrder.map((name) => `Form2-${name}`);
+  for (const expected of order.slice(1)) {
+    await page.keyboard.press("Tab");
+    assert.equal(await focused(), expected);
+  }
+  const ring = await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
+  assert.notEqual(ring, "none");
+  await page.focus("#Form2-Button3");
+  await page.keyboard.press("Enter");
+  assert.equal(await page.isVisible("#Form1"), true);
+  await page.focus("#Form1-Button1");
+  await page.keyboard.press("Enter");  // "Konec": the page says it may be closed
+  assert.match(await page.textContent("#Form1-note"), /zavřít/);
+});
+
+test("every control stands where the layouts put it, in their fonts and colours", async () => {
+  const page = await site.newPage();
+  for (const file of ["Unit1.ui", "Unit2.ui"]) {
+    const form = layout(file);
+    await page.evaluate((name) => {
+      for (const panel of document.querySelectorAll(".panel")) panel.hidden = panel.id !== name;
+      for (const control of document.querySelectorAll(`#${name} [hidden]`)) control.hidden = false;
+      return document.fonts.ready;
+    }, form.name);
+    const measured = await page.evaluate((form) => {
+      const panel = document.getElementById(form.name).getBoundingClientRect();
+      return form.controls.map((control) => {
+        const element = document.getElementById(`${form.name}-${control.name}`);
+        const box = element.getBoundingClientRect();
+        const style = getComputedStyle(element);
+        return {
+          x: box.left - panel.left, y: box.top - panel.top, width: box.width, height: box.height,
+          text: element.tagName === "INPUT" ? "" : element.textContent, fontSize: style.fontSize,
+          color: style.color, family: style.fontFamily,
+        };
+      });
+    }, form);
+    form.controls.forEach((control, index) => {
+      const seen = measured[index];
+      const where = `${form.name} ${control.name}`;
+      assert.deepEqual([seen.x, seen.y], [control.rect.x, control.rect.y], where);
+      if (control.kind !== "label") assert.deepEqual([seen.width, seen.height], [control.rect.width, control.rect.height], where);
+      if (control.kind === "label" && control.text !== "" && form.name === "Form2") {
+        // FreeSans is a little wider or narrower than the font the layout names.
+        assert.ok(Math.abs(seen.width - control.rect.width) <= control.rect.width * 0.15, `${where} ${seen.width}`);
+      }
+      if (control.kind === "label") assert.equal(seen.text, control.text, where);
+      if (control.font) assert.equal(seen.fontSize, `${control.font.pixelSize}px`, where);
+      if (control.colour) assert.equal(seen.color, `rgb(${control.colour.join(", ")})`, where);
+      assert.match(seen.family, /^"TPM Sans"/, where);
+    });
+    const size = await page.evaluate((name) => {
+      const box = document.getElementById(name).getBoundingClientRect();
+      return [box.width, box.height];
+    }, form.name);
+    assert.deepEqual(size, [form.width, form.height]);
+  }
+  assert.ok(await page.evaluate(() => document.fonts.check('11px "TPM Sans"', "Výpočet")));
+});
+
+test("every field and result is named by its caption", async () => {
+  const page = await site.newPage();
+  await page.click("#Form1-Button2");
+  const form = layout("Unit2.ui");
+  for (const label of form.controls.filter((control) => control.buddy)) {
+    const field = page.getByRole("textbox", { name: label.text, exact: true });
+    assert.equal(await field.getAttribute("id"), `Form2-${label.buddy}`);
+    assert.equal(await field.getAttribute("inputmode"), "decimal");
+  }
+  for (const selector of RESULT_LABELS) {
+    const name = await page.evaluate((selector) => {
+      const output = document.querySelector(selector);
+      return document.getElementById(output.getAttribute("aria-labelledby")).textContent;
+    }, selector);
+    assert.notEqual(name, "");
+  }
+});
+
+test("the separator comes from the browser unless the address names one", async () => {
+  const cases = [
+    { locale: "cs-CZ", query: "", separator: "," },
+    { locale: "en-US", query: "", separator: "." },
+    { locale: "en-US", query: "?separator=,", separator: "," },
+  ];
+  for (const { locale, query, separator } of cases) {
+    const page = await site.newPage({ locale, query });
+    assert.equal(await page.evaluate(() => document.documentElement.dataset.separator), separator, locale + query);
+    assert.match(await page.textContent("#page-separator"), new RegExp(`: \\${separator} `));
+    await computeThroughThePage(page, EXAMPLES.get("A").texts.map((text) => text.replace(",", separator)));
+    assert.equal((await resultTexts(page))[2], `0${separator}4505`);
+  }
+});
+
+test("phone: one column, no horizontal scrolling, large touch targets", async () => {
+  const page = await site.newPage({ viewport: PHONE });
+  const fits = () => page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth);
+  assert.ok(await fits(), "title panel");
+  await computeThroughThePage(page, EXAMPLES.get("A").texts);
+  assert.ok(await fits(), "calculator panel");
+  const heights = await page.evaluate(() => [...document.querySelectorAll("#Form2 input, #Form2 button:not([hidden])")]
+    .map((control) => control.getBoundingClientRect().height));
+  assert.ok(heights.every((height) => height >= 44), String(heights));
+  // Field order top to bottom, the results below the last field.
+  const tops = await page.evaluate((selectors) => selectors.map((selector) =>
+    document.querySelector(selector).getBoundingClientRect().top), [...ENTRY_FIELDS, ...RESULT_LABELS]);
+  assert.deepEqual(tops, [...tops].sort((a, b) => a - b));
+  assert.deepEqual((await resultTexts(page))[0], EXAMPLES.get("A").expected[0]);
+});
+
+test("works without a network after the first visit", async () => {
+  const page = await site.newPage({ serviceWorkers: "allow" });
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller) {
+      await new Promise((resolve) => navigator.serviceWorker.addEventListener("controllerchange", resolve));
+    }
+  });
+  site.server.setOffline(true);
+  try {
+    await page.context().setOffline(true);
+    await page.reload();
+    await page.evaluate(() => window.tpmReady);
+    await computeThroughThePage(page, EXAMPLES.get("A").texts);
+    assert.deepEqual(await resultTexts(page), EXAMPLES.get("A").expected);
+    assert.ok(await page.evaluate(() => document.fonts.check('11px "TPM Sans"')));
+  } finally {
+    site.server.setOffline(false);
+  }
+});
+
+test("works opened from disk", async () => {
+  const context = await site.newContext();
+  const page = await context.newPage();
+  await page.goto(`${pathToFileURL(path.join(SITE, "index.html"))}?separator=,`);
+  await page.evaluate(() => window.tpmReady);
+  await computeThroughThePage(page, EXAMPLES.get("A").texts);
+  assert.deepEqual(await resultTexts(page), EXAMPLES.get("A").expected);
+  await context.close();
+});
