@@ -10,14 +10,14 @@
 //                                      is not a number
 //   tpm.strToFloat(text, separator)        -> the number the calculator stores
 //   tpm.floatToStr(value, separator)       -> the shortest text of a number
-//   tpm.format(form, value, separator)     -> fixed form, e.g. form = "4.4"
+//   tpm.format(form, value, separator)     -> the fixed form "%w.pf" given as
+//                                             form "w.p", e.g. "4.4", "7.0"
 //   The last three throw an Error with the error box's text where the
 //   calculator would show one.
 (function () {
   "use strict";
 
   const OUTCOMES = ["ok", "refused", "error"];
-  const FORMS = { "4.4": [4, 4], "4.0": [4, 0], "7.0": [7, 0] };
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();
 
@@ -99,9 +99,10 @@
         return checkedText((core._tpm_float_to_str(value, oneCharacter(separator)), readAnswer()));
       },
       format(form, value, separator) {
-        if (!(form in FORMS)) throw new TypeError(`the forms are ${Object.keys(FORMS).join(", ")}`);
+        const parts = /^(\d{1,2})\.(\d{1,2})$/.exec(form);
+        if (!parts) throw new TypeError('a form is "w.p": width and decimals, each 0 to 99');
         if (typeof value !== "number") throw new TypeError("format takes a number");
-        const [width, decimals] = FORMS[form];
+        const [width, decimals] = [Number(parts[1]), Number(parts[2])];
         return checkedText((core._tpm_format(width, decimals, value, oneCharacter(separator)), readAnswer()));
       },
     });

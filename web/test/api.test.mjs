@@ -23,8 +23,7 @@ const call = (name, ...args) => page.evaluate(([name, args]) => {
 }, [name, args]);
 
 test("compute gives the worked examples to the character", async () => {
-  const examples = workedExamples("calc/indicator_computation_test.cpp", "ComputeIndicators",
-    "WorkedExamplesToTheCharacter");
+  const examples = workedExamples();
   assert.ok(examples.size >= 4);
   for (const [name, { texts, expected }] of examples) {
     const { value } = await call("compute", texts, ",");
@@ -38,8 +37,7 @@ test("compute gives the worked examples to the character", async () => {
 });
 
 test("compute reports failures as the error box shows them", async () => {
-  const examples = workedExamples("calc/indicator_computation_test.cpp", "ComputeIndicators",
-    "WorkedExamplesToTheCharacter");
+  const examples = workedExamples();
   const texts = examples.get("B").texts;
   const cases = [
     [3, "12.5", "'12.5' is not a valid floating point value."],
@@ -58,7 +56,8 @@ test("compute reports failures as the error box shows them", async () => {
 test("compute and the conversions check their arguments", async () => {
   assert.match((await call("compute", ["1"], ",")).thrown, /twelve texts/);
   assert.match((await call("compute", Array(12).fill("1"), ",,")).thrown, /one character/);
-  assert.match((await call("format", "5.2", 1, ",")).thrown, /forms/);
+  assert.match((await call("format", "%4.4f", 1, ",")).thrown, /a form is/);
+  assert.equal((await call("format", "10.1", -0.25, ",")).value, "      -0,3");
   assert.match((await call("floatToStr", "1", ",")).thrown, /number/);
 });
 

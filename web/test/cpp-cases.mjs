@@ -1,7 +1,7 @@
 // Reads the case tables of the core's C++ tests, so that the JavaScript API
 // is checked against the very cases the core is: a table is the initializer
-// `const Case cases[] = { {...}, ... };` inside one TEST, and a worked
-// example is a `kExample? { "..." , ... }` constant.
+// `const Case cases[] = { {...}, ... };` inside one TEST, and the worked
+// examples are the constants of calc/worked_examples.h.
 
 import fs from "node:fs";
 import path from "node:path";
@@ -88,16 +88,14 @@ export function caseTable(file, suite, name) {
   return bracedList(source, source.indexOf("{", tableStart)).items;
 }
 
-// The worked examples: name -> twelve entry texts, and the eleven texts each
-// successful one gives, from the table that checks them.
-export function workedExamples(file, suite, name) {
-  const source = readSource(file);
+// The worked examples of calc/worked_examples.h: name -> { texts: twelve
+// entry texts, expected: the eleven result texts, or null when refused }.
+export function workedExamples() {
+  const source = readSource("calc/worked_examples.h");
   const examples = new Map();
-  for (const match of source.matchAll(/kExample([A-Z])\s*\{/g)) {
-    if (examples.has(match[1])) continue;
-    const { items } = bracedList(source, match.index + match[0].length - 1);
-    if (items.length === 12) examples.set(match[1], { texts: items });
+  for (const match of source.matchAll(/WorkedExample kExample[A-Z]\s*\{/g)) {
+    const [name, texts, results] = bracedList(source, match.index + match[0].length - 1).items;
+    examples.set(name, { texts, expected: results.length ? results : null });
   }
-  for (const [label, , expected] of caseTable(file, suite, name)) examples.get(label).expected = expected;
   return examples;
 }

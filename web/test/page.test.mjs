@@ -12,8 +12,7 @@ import {
 } from "./fixture.mjs";
 
 const REFUSAL = "Pro zadané honoty nelze spočítat produktivitu údržby!";
-const EXAMPLES = workedExamples("calc/indicator_computation_test.cpp", "ComputeIndicators",
-  "WorkedExamplesToTheCharacter");
+const EXAMPLES = workedExamples();
 
 let site;
 before(async () => { site = await startSite(); });
