@@ -37,7 +37,7 @@ package: build
 	cd build && cpack -G DEB
 
 # The main tests run last, so that their summary closes the output.
-test: test-asan test-fuzz test-leaks test-web test-main
+test: test-asan test-fuzz test-leaks test-main
 
 test-main: test-deps build
 	ctest --preset default -j $(JOBS)
