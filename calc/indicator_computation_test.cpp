@@ -112,20 +112,22 @@ TEST(ComputeIndicators, StateAfterEachWayACallEnds) {
     const char* how;
     Texts inputs;
     Ends ends;
-    int newInputs;      // fields before this one are new, it and those after previous
-    int newIndicators;  // indicators before this one are new
+    std::size_t newInputs;      // fields before this one are new, it and those after previous
+    std::size_t newIndicators;  // indicators before this one are new
   };
   // Example C with Tps, Ttp and Wjm of its own, so that each of its inputs
   // differs from every case's and a new value cannot pass for the previous one.
   const Texts kPrevious = With(With(With(kExampleC, Tps, "5"), Ttp, "5"), Wjm, "2");
+  constexpr std::size_t kAllInputs = EnumCount<InputField>;
+  constexpr std::size_t kAllIndicators = EnumCount<Indicator>;
   const Case cases[] = {
       {"conversion of Tup fails",        With(kExampleB, Tup, "12.5"),                 Ends::ConvertError, 4, 0},
       {"store of Qh overflows",          With(kExampleB, Qh, "1E400"),                 Ends::Overflow,     8, 0},
-      {"store of ProductiveTime overflows", With(With(kExampleB, Tpcs, "1E308"), Torg, "-1E308"), Ends::Overflow, 12, 0},
-      {"store of OperativeTime overflows",  With(With(With(kExampleB, Tpcs, "1E308"), Tosob, "0"), Tup, "-1E308"), Ends::Overflow, 12, 1},
-      {"refusal",                        kExampleD,                                    Ends::Refused,      12, 2},
-      {"store of NetProductionValue overflows", With(kExampleA, CV, "1E305"),         Ends::Overflow,     12, 4},
-      {"success",                        kExampleB,                                    Ends::Success,      12, 11},
+      {"store of ProductiveTime overflows", With(With(kExampleB, Tpcs, "1E308"), Torg, "-1E308"), Ends::Overflow, kAllInputs, 0},
+      {"store of OperativeTime overflows",  With(With(With(kExampleB, Tpcs, "1E308"), Tosob, "0"), Tup, "-1E308"), Ends::Overflow, kAllInputs, 1},
+      {"refusal",                        kExampleD,                                    Ends::Refused,      kAllInputs, 2},
+      {"store of NetProductionValue overflows", With(kExampleA, CV, "1E305"),         Ends::Overflow,     kAllInputs, 4},
+      {"success",                        kExampleB,                                    Ends::Success,      kAllInputs, kAllIndicators},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
@@ -150,12 +152,12 @@ TEST(ComputeIndicators, StateAfterEachWayACallEnds) {
     } catch (const Exception&) {
     }
     for (InputField field : AllOf<InputField>()) {
-      const bool isNew = static_cast<int>(field) < c.newInputs;
+      const bool isNew = static_cast<std::size_t>(field) < c.newInputs;
       EXPECT_EQ(state.InputValues[field], (isNew ? fresh : previous).InputValues[field])
           << SymbolOf(field) << (isNew ? " new" : " previous");
     }
     for (Indicator indicator : AllOf<Indicator>()) {
-      const bool isNew = static_cast<int>(indicator) < c.newIndicators;
+      const bool isNew = static_cast<std::size_t>(indicator) < c.newIndicators;
       EXPECT_EQ(state.IndicatorValues[indicator], (isNew ? fresh : previous).IndicatorValues[indicator])
           << NameOf(indicator) << (isNew ? " new" : " previous");
     }

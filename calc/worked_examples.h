@@ -8,10 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "indicator.h"
+#include "input_field.h"
+
 namespace tpm::test {
 
-using EntryTexts = std::array<std::string_view, 12>;       // in field order, Tpcs to CV
-using ResultTexts = std::array<std::string_view, 11>;      // in display order
+using EntryTexts = std::array<std::string_view, EnumCount<InputField>>;  // in field order, Tpcs to CV
+using ResultTexts = std::array<std::string_view, EnumCount<Indicator>>;  // in display order
 
 struct WorkedExample {
   std::string_view name;

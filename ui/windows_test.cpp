@@ -101,8 +101,8 @@ class Windows : public ::testing::Test {
     }
   }
 
-  static std::array<QString, 11> Results() {
-    std::array<QString, 11> texts;
+  static std::array<QString, tpm::EnumCount<Indicator>> Results() {
+    std::array<QString, tpm::EnumCount<Indicator>> texts;
     for (Indicator indicator : tpm::AllOf<Indicator>()) {
       texts[static_cast<std::size_t>(indicator)] = Form2->ResultLabel(indicator)->text();
     }
@@ -164,7 +164,7 @@ TEST_F(Windows, RefusalShowsTheMessageWithoutIconAndKeepsTheLabels) {
 TEST_F(Windows, FailureReachesTheErrorReportAndChangesNoLabel) {
   OpenCalculator();
   Texts texts = kExampleA;
-  texts[0] = "12.5";
+  texts[static_cast<std::size_t>(InputField::Tpcs)] = "12.5";
   Type(texts);
   const BoxSeen box = AnswerBox(Compute);
   ASSERT_TRUE(box.opened);
@@ -174,7 +174,7 @@ TEST_F(Windows, FailureReachesTheErrorReportAndChangesNoLabel) {
   for (const QString& text : Results()) EXPECT_EQ(text, "");
 
   texts = kExampleA;
-  texts[11] = "1E400";  // converts, but overflows the double it is stored in
+  texts[static_cast<std::size_t>(InputField::CV)] = "1E400";  // converts, but overflows the double it is stored in
   QTest::mouseClick(Form2->ui.Button4, Qt::LeftButton);
   Type(texts);
   EXPECT_EQ(AnswerBox(Compute).text, "Floating point overflow.");
