@@ -44,8 +44,17 @@ void AppendRect(std::string& out, long double x1, long double x2, long double y,
 
 void AppendText(std::string& out, long double x, long double y, std::string_view text,
                 std::string_view attributes = "") {
-  out += "<text x=\"" + Coordinate(x) + "\" y=\"" + Coordinate(y) + "\"";
-  if (!attributes.empty()) out += " " + std::string(attributes);
+  // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on
+  // "literal" + std::string.
+  out += "<text x=\"";
+  out += Coordinate(x);
+  out += "\" y=\"";
+  out += Coordinate(y);
+  out += "\"";
+  if (!attributes.empty()) {
+    out += ' ';
+    out += attributes;
+  }
   out += ">";
   AppendHtmlText(out, text);
   out += "</text>";
