@@ -43,31 +43,53 @@
     }
 
     // Writes the texts as UTF-8 after a table of (address, length) pairs and
-    // returns the table's address.
+    // returns the table's address. Plain ASCII, the usual case, is copied
+    // byte by byte: cheaper than the encoder for a few characters.
     function writeTexts(texts) {
       const tableSize = texts.length * 8;
       let size = tableSize;
       for (const text of texts) size += text.length * 3;
       const base = reserve(size);
+      const bytes = core.HEAPU8;
+      const words = core.HEAPU32;
       let cursor = base + tableSize;
-      texts.forEach((text, index) => {
-        const { written } = encoder.encodeInto(text, core.HEAPU8.subarray(cursor, base + size));
-        core.HEAPU32[(base >> 2) + 2 * index] = cursor;
-        core.HEAPU32[(base >> 2) + 2 * index + 1] = written;
-        cursor += written;
-      });
+      for (let index = 0; index < texts.length; ++index) {
+        const text = texts[index];
+        const start = cursor;
+        let ascii = true;
+        for (let at = 0; at < text.length; ++at) {
+          const code = text.charCodeAt(at);
+          if (code >= 0x80) {
+            ascii = false;
+            break;
+          }
+          bytes[cursor++] = code;
+        }
+        if (!ascii) cursor = start + encoder.encodeInto(text, bytes.subarray(start, base + size)).written;
+        words[(base >> 2) + 2 * index] = start;
+        words[(base >> 2) + 2 * index + 1] = cursor - start;
+      }
       return base;
+    }
+
+    function readText(bytes, start, length) {
+      let text = "";
+      for (let at = start; at < start + length; ++at) {
+        if (bytes[at] >= 0x80) return decoder.decode(bytes.subarray(start, start + length));
+        text += String.fromCharCode(bytes[at]);
+      }
+      return text;
     }
 
     // The core's answer: its kind, then (address, length) pairs of texts.
     function readAnswer() {
       const answer = core._tpm_answer() >> 2;
       const heap = core.HEAPU32;
+      const bytes = core.HEAPU8;
       const count = heap[answer + 1];
       const texts = new Array(count);
       for (let index = 0; index < count; ++index) {
-        const start = heap[answer + 2 + 2 * index];
-        texts[index] = decoder.decode(core.HEAPU8.subarray(start, start + heap[answer + 3 + 2 * index]));
+        texts[index] = readText(bytes, heap[answer + 2 + 2 * index], heap[answer + 3 + 2 * index]);
       }
       return { kind: OUTCOMES[heap[answer]], texts };
     }

@@ -30,8 +30,15 @@ function resolveFile(root, url) {
 }
 
 // Starts serving `root`; resolves to { url, port, setOffline(bool), close() }.
+// Compressed bodies are kept, as a web server keeps precompressed files.
 export function serve(root, { port = 0 } = {}) {
   let offline = false;
+  const compressed = new Map();
+  const gzipped = (file, body) => {
+    const key = `${file}:${fs.statSync(file).mtimeMs}`;
+    if (!compressed.has(key)) compressed.set(key, zlib.gzipSync(body, { level: 9 }));
+    return compressed.get(key);
+  };
   const server = http.createServer((request, response) => {
     if (offline) {
       request.socket.destroy();
@@ -50,7 +57,7 @@ export function serve(root, { port = 0 } = {}) {
     const headers = { "content-type": TYPES[path.extname(file)] ?? "application/octet-stream", "cache-control": "no-cache" };
     const type = headers["content-type"];
     if (/gzip/.test(request.headers["accept-encoding"] ?? "") && !/png|woff2/.test(type)) {
-      body = zlib.gzipSync(body, { level: 9 });
+      body = gzipped(file, body);
       headers["content-encoding"] = "gzip";
     }
     headers["content-length"] = body.length;
