@@ -41,7 +41,7 @@
   const { separator, source } = chosenSeparator();
   document.documentElement.dataset.separator = separator;
   document.getElementById("page-separator").textContent =
-    `Desetinný oddělovač: ${separator}  (${source === "address" ? "z adresy stránky" : "z nastavení prohlížeče"})`;
+    `Desetinný oddělovač: „${separator}“ (${source === "address" ? "podle adresy stránky" : "podle nastavení prohlížeče"})`;
 
   // Focus: each panel remembers the control that had it last; a panel shown
   // for the first time gives it to its first control in tab order.

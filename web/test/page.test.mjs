@@ -40,7 +40,7 @@ test("refusal and error boxes are modal and leave the results", async () => {
 
   await computeThroughThePage(page, EXAMPLES.get("D").texts);
   assert.equal(await messageBoxText(page), REFUSAL);
-  assert.equal(await page.textContent("#message-box-caption"), "Tpm");
+  assert.equal(await page.textContent("#message-box-caption"), "tpm");
   assert.equal(await page.evaluate(() => document.activeElement.id), "message-box-ok");
   await page.keyboard.press("Enter");
   await page.waitForFunction(() => !document.getElementById("message-box").open);
@@ -198,7 +198,7 @@ test("the separator comes from the browser unless the address names one", async 
   for (const { locale, query, separator } of cases) {
     const page = await site.newPage({ locale, query });
     assert.equal(await page.evaluate(() => document.documentElement.dataset.separator), separator, locale + query);
-    assert.match(await page.textContent("#page-separator"), new RegExp(`: \\${separator} `));
+    assert.match(await page.textContent("#page-separator"), new RegExp(`„\\${separator}“`));
     await computeThroughThePage(page, EXAMPLES.get("A").texts.map((text) => text.replace(",", separator)));
     assert.equal((await resultTexts(page))[2], `0${separator}4505`);
   }
