@@ -3,7 +3,9 @@
 //                           program icon;
 //   RESOURCES/logo.png     181 × 75, 256 colours: the emblem of the title window;
 //   ICONS/tpm-48.png, ICONS/tpm-128.png: the icon's design drawn larger, in
-//                           full colour, for the desktop's menus.
+//                           full colour, for the desktop's menus;
+//   ICONS/tpm-192.png, ICONS/tpm-512.png: the same for the web page's
+//                           manifest (home screens, install dialogs).
 // Usage: make_pictures RESOURCES ICONS
 
 #include <QColor>
@@ -135,6 +137,8 @@ int main(int argc, char** argv) {
   const bool written = MainIcon().save(resources + "/mainicon.png") &&
                        Logo().save(resources + "/logo.png") &&
                        LargeIcon(48).save(icons + "/tpm-48.png") &&
-                       LargeIcon(128).save(icons + "/tpm-128.png");
+                       LargeIcon(128).save(icons + "/tpm-128.png") &&
+                       LargeIcon(192).save(icons + "/tpm-192.png") &&
+                       LargeIcon(512).save(icons + "/tpm-512.png");
   return written ? 0 : 1;
 }

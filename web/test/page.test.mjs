@@ -241,6 +241,17 @@ test("works without a network after the first visit", async () => {
   }
 });
 
+test("installable: the manifest and the service worker pass Chromium's checks", async () => {
+  const page = await site.newPage({ serviceWorkers: "allow" });
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const session = await page.context().newCDPSession(page);
+  const { errors } = await session.send("Page.getAppManifest");
+  assert.deepEqual(errors, []);
+  const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
+  // The test's browser context is a private one, which no site may install to.
+  assert.deepEqual(installabilityErrors.filter(({ errorId }) => errorId !== "in-incognito"), []);
+});
+
 test("works opened from disk", async () => {
   const context = await site.newContext();
   const page = await context.newPage();

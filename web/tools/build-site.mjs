@@ -49,6 +49,9 @@ function subsetFont(from, to) {
     `--output-file=${to}`], { stdio: ["ignore", "ignore", "pipe"] });
 }
 
+// The program's icon drawn at these sizes (tools/make_pictures).
+const ICON_SIDES = [48, 128, 192, 512];
+
 function writeManifest(outDir) {
   const manifest = {
     name: "TPM – výpočet ukazatelů produktivity",
@@ -59,14 +62,12 @@ function writeManifest(outDir) {
     display: "standalone",
     background_color: "#008080",
     theme_color: "#008080",
-    icons: [
-      { src: "icon-48.png", sizes: "48x48", type: "image/png" },
-      { src: "icon-128.png", sizes: "128x128", type: "image/png" },
-    ],
+    icons: ICON_SIDES.map((side) => ({ src: `icon-${side}.png`, sizes: `${side}x${side}`, type: "image/png" })),
   };
   fs.writeFileSync(path.join(outDir, "manifest.webmanifest"), `${JSON.stringify(manifest, null, 2)}\n`);
-  fs.copyFileSync(source("packaging/icons/tpm-48.png"), path.join(outDir, "icon-48.png"));
-  fs.copyFileSync(source("packaging/icons/tpm-128.png"), path.join(outDir, "icon-128.png"));
+  for (const side of ICON_SIDES) {
+    fs.copyFileSync(source(`packaging/icons/tpm-${side}.png`), path.join(outDir, `icon-${side}.png`));
+  }
 }
 
 function writePage(layouts, images, outDir) {
