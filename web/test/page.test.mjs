@@ -115,6 +115,12 @@ test("keyboard: focus order as designed, Enter and Space press buttons", async (
   for (const expected of order.slice(1)) {
     await page.keyboard.press("Tab");
     assert.equal(await focused(), expected);
+    // A field reached with the keyboard has its whole text selected.
+    const selection = await page.evaluate(() => {
+      const field = document.activeElement;
+      return field instanceof HTMLInputElement ? [field.selectionStart, field.selectionEnd] : [0, 1];
+    });
+    assert.deepEqual(selection, [0, 1], expected);
   }
   const ring = await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
   assert.notEqual(ring, "none");
