@@ -12,7 +12,7 @@ namespace tpm {
 // rule for legibility: a compound operand of a division is always
 // parenthesised. Operands are written by the two functions below:
 //   FormulaInSymbols(Value(Qh) - (Value(Zchyb) + Value(Znab))) -> "Qh − (Zchyb + Znab)"
-//   FormulaInSymbols(Value(Qh) / Value(OperativeTime))           -> "Qh / Operativní čas směny"
+//   FormulaInSymbols(Value(Qh) / Value(OperativeTime))           -> "Qh / " and OperativeTime's Name()
 // Inputs by their symbols, indicators by their captions without the colon
 // (the chapter gives indicators no symbols).
 std::string FormulaInSymbols(const Formula& formula);

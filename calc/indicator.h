@@ -44,13 +44,13 @@ struct IndicatorDescription {
   std::string_view name;          // "ProductiveTime", the name in code, for traces
   std::string_view captionLabel;  // "Label20"
   std::string_view resultLabel;   // "Label31"
-  std::string_view caption;       // "Produktivní čas směny:", as the window shows it
+  std::string_view caption;       // as the window shows it, often with a colon
   std::string_view unit;          // "s"; ratios have none (the window shows no units)
   DisplayForm form;
   Formula formula;                // how it is computed from stored values
   std::optional<WorldClass> worldClass;
 
-  constexpr std::string_view Name() const { return SplitCaption(caption).name; }  // "Produktivní čas směny"
+  constexpr std::string_view Name() const { return SplitCaption(caption).name; }  // without the colon
 };
 
 namespace detail {

@@ -26,7 +26,7 @@ enum class ValidityTest {
 };
 
 // Why a refusal came, in Czech words for the handout and the page:
-//   ConditionText(ValidityTest::TpcsNonZero) -> "Provozní čas směny Tpcs je nulový."
+//   ConditionText(ValidityTest::WjmNonZero) -> "Jmenovitá výkonnost Wjm je nulová."
 std::string ConditionText(ValidityTest test);
 
 // Entered values for which the indicators cannot be computed. An ordinary

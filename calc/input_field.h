@@ -37,9 +37,9 @@ struct InputDescription {
   std::string_view symbolLabel;   // "Label4"
   std::string_view captionLabel;  // "Label3"
   std::string_view symbol;        // "Tpcs"
-  std::string_view caption;       // "Provozní čas směny [s]", as the window shows it
+  std::string_view caption;       // as the window shows it, the unit in brackets at the end
 
-  constexpr std::string_view Name() const { return SplitCaption(caption).name; }  // "Provozní čas směny"
+  constexpr std::string_view Name() const { return SplitCaption(caption).name; }  // without the unit
   constexpr std::string_view Unit() const { return SplitCaption(caption).unit; }  // "s"
 };
 

@@ -18,8 +18,8 @@ consteval std::string_view LayoutText(std::string_view widget) {
 }
 
 // A caption with its unit in brackets at the end, taken apart:
-//   "Provozní čas směny [s]" -> name "Provozní čas směny", unit "s"
-//   "Produktivní čas směny:" -> name "Produktivní čas směny", no unit
+//   "Délka směny [s]" -> name "Délka směny", unit "s"
+//   "Výkon stroje:"   -> name "Výkon stroje", no unit
 // A closing colon belongs to the window, not to the name.
 struct CaptionParts {
   std::string_view name;
