@@ -1,11 +1,13 @@
 #include "batch.h"
 
+#include <utility>
 #include <variant>
 
 #include "calc/exceptions.h"
 #include "csv_reader.h"
 #include "csv_writer.h"
 #include "output_buffer.h"
+#include "shift_document.h"
 
 namespace tpm::cli {
 
@@ -29,9 +31,7 @@ RecordResult EvaluateRecord(CalculatorState& state, const std::vector<std::strin
   }
 }
 
-std::vector<std::string> RecordOutcome(CalculatorState& state,
-                                       const std::vector<std::string>& fields, char32_t separator) {
-  const RecordResult result = EvaluateRecord(state, fields, separator);
+std::vector<std::string> OutcomeFields(const RecordResult& result) {
   if (const auto* texts = std::get_if<IndicatorTexts>(&result)) {
     std::vector<std::string> outcome{"ok"};
     outcome.insert(outcome.end(), texts->begin(), texts->end());
@@ -41,18 +41,48 @@ std::vector<std::string> RecordOutcome(CalculatorState& state,
   return {"error", std::get<RecordError>(result).text};
 }
 
-BatchEnd RunBatch(std::FILE* in, std::FILE* out, char delimiter, char32_t separator) {
-  OutputBuffer output(out);
-  CalculatorState state;
-  const bool read = ReadCsvRecords(in, delimiter, [&](const std::vector<std::string>& fields) {
-    const std::vector<std::string> outcome = RecordOutcome(state, fields, separator);
-    const std::vector<std::string_view> views(outcome.begin(), outcome.end());
-    AppendCsvRecord(output.Text(), views, delimiter);
-    output.Drain();
-  });
-  const bool written = output.Flush();
-  if (!read) return BatchEnd::ReadFailed;
-  return written ? BatchEnd::InputRead : BatchEnd::WriteFailed;
+std::vector<std::string_view> IndicatorColumnNames() {
+  std::vector<std::string_view> names;
+  for (Indicator indicator : AllOf<Indicator>()) names.push_back(kIndicators[indicator].name);
+  return names;
+}
+
+namespace {
+
+// The outcome records, mirroring the input's header and labels.
+class CsvDocument : public ShiftDocument {
+ public:
+  explicit CsvDocument(char delimiter) : delimiter_(delimiter) {}
+
+  void Add(std::string& out, const Shift& shift, const RecordResult& result, const CalculatorState& /*state*/,
+           const ShiftTable& table) override {
+    WriteHeaderOnce(out, table);
+    std::vector<std::string> fields = OutcomeFields(result);
+    if (table.HasLabels()) fields.insert(fields.begin(), shift.label);
+    const std::vector<std::string_view> views(fields.begin(), fields.end());
+    AppendCsvRecord(out, views, delimiter_);
+  }
+
+  void End(std::string& out, const ShiftTable& table, long /*shifts*/) override { WriteHeaderOnce(out, table); }
+
+ private:
+  void WriteHeaderOnce(std::string& out, const ShiftTable& table) {
+    if (!table.HasHeader() || std::exchange(headerWritten_, true)) return;
+    std::vector<std::string_view> names = IndicatorColumnNames();
+    names.insert(names.begin(), "outcome");
+    if (table.HasLabels()) names.insert(names.begin(), table.LabelColumnName());
+    AppendCsvRecord(out, names, delimiter_);
+  }
+
+  char delimiter_;
+  bool headerWritten_ = false;
+};
+
+}  // namespace
+
+BatchEnd RunBatch(std::FILE* in, std::FILE* out, const ReadOptions& options) {
+  CsvDocument document(options.delimiter);
+  return WriteShiftDocument(in, out, options, document);
 }
 
 }  // namespace tpm::cli

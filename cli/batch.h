@@ -24,20 +24,28 @@ using RecordResult = std::variant<IndicatorTexts, Refusal, RecordError>;
 RecordResult EvaluateRecord(CalculatorState& state, const std::vector<std::string>& fields,
                             char32_t separator);
 
-// The output fields for one input record of entry texts:
+// The output fields for the outcome of one record:
 //   "ok" and the eleven indicator texts, as the calculator window shows them;
 //   "refused" and the refusal message;
 //   "error" and the text of the error box (a text that is no number, an
 //   overflow, or a record with other than twelve fields).
-// `state` is scratch space reused between records; no outcome depends on it.
-std::vector<std::string> RecordOutcome(CalculatorState& state,
-                                       const std::vector<std::string>& fields, char32_t separator);
+std::vector<std::string> OutcomeFields(const RecordResult& result);
 
-// How a batch run ended.
-enum class BatchEnd { InputRead, ReadFailed, WriteFailed };
+// How a batch run ended. TableUnreadable: the header names no columns that
+// can be read (the reason is told on standard error).
+enum class BatchEnd { InputRead, ReadFailed, WriteFailed, TableUnreadable };
 
-// Reads CSV records of entry texts from `in` and writes one outcome record per
-// input record to `out`, in order, holding one record at a time.
-BatchEnd RunBatch(std::FILE* in, std::FILE* out, char delimiter, char32_t separator);
+// The eleven output column names after "outcome": the indicators' names in code.
+std::vector<std::string_view> IndicatorColumnNames();
+
+struct ReadOptions;
+
+// Reads a CSV table of shifts from `in` (see ShiftTable) and writes one
+// outcome record per shift to `out`, in order, holding one record at a time.
+// The output mirrors the input: each record starts with the shift's label
+// when the input had labels, and a header leads when the input had one: the
+// label column's name as the input gave it, "outcome", and the eleven
+// IndicatorColumnNames.
+BatchEnd RunBatch(std::FILE* in, std::FILE* out, const ReadOptions& options);
 
 }  // namespace tpm::cli

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calc/worked_examples.h"
+#include "shift_document.h"
 
 namespace tpm::cli {
 namespace {
@@ -13,12 +14,12 @@ namespace {
 class Batch : public ::testing::Test {
  protected:
   // Runs a batch over `input`, entries typed with ",", and returns what it wrote.
-  static std::string Run(const std::string& input, char delimiter = ';') {
+  static std::string Run(const std::string& input, char delimiter = ';', HeaderMode header = HeaderMode::Auto) {
     std::FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "rb");
     char* output = nullptr;
     std::size_t outputSize = 0;
     std::FILE* out = open_memstream(&output, &outputSize);
-    EXPECT_EQ(RunBatch(in, out, delimiter, U','), BatchEnd::InputRead);
+    EXPECT_EQ(RunBatch(in, out, ReadOptions{delimiter, U',', header}), BatchEnd::InputRead);
     std::fclose(in);
     std::fclose(out);
     std::string result(output, outputSize);
@@ -40,7 +41,7 @@ TEST_F(Batch, OneOutcomePerRecordInOrder) {
                             kExampleA;                                 // no line feed at the end
   EXPECT_EQ(Run(input), kOutcomeA +
                             "refused;Pro zadané honoty nelze spočítat produktivitu údržby!\n"
-                            "error;The record has 3 fields instead of 12.\n"
+                            "error;The record has 3 fields instead of 12 (or 13 with a label first).\n"
                             "error;'12.5' is not a valid floating point value.\n"
                             "error;Floating point overflow.\n" +
                             kOutcomeA);
@@ -67,9 +68,10 @@ TEST_F(Batch, OtherDelimiterQuotesTextsThatHoldIt) {
             "\"0,6806\",\"0,7778\"\n");
 }
 
-TEST_F(Batch, SkipsAByteOrderMarkAndKeepsEmptyFields) {
+TEST_F(Batch, SkipsAByteOrderMarkAndEmptyRowsButKeepsEmptyFields) {
   EXPECT_EQ(Run("\xEF\xBB\xBF" + kExampleA + "\n"), kOutcomeA);
-  EXPECT_EQ(Run(";;;;;;;;;;;\n"), "error;'' is not a valid floating point value.\n");
+  EXPECT_EQ(Run(";;;;;;;;;;;\n" + kExampleA + "\n;;\n"), kOutcomeA);
+  EXPECT_EQ(Run(";;;;;;;;;;1;\n"), "error;'' is not a valid floating point value.\n");
 }
 
 }  // namespace

@@ -4,42 +4,71 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "answer_key.h"
 #include "batch.h"
 #include "report.h"
+#include "shift_generator.h"
+#include "worksheet.h"
 #include "calc/decimal_separator.h"
 #include "calc/extended.h"
 #include "separator_option.h"
 
 namespace {
 
-constexpr const char* kHelp = R"(Usage: tpm-calc [--separator C] [--delimiter D] [FILE]
-       tpm-calc --report OUT.html [--separator C] [--delimiter D] [FILE]
+constexpr const char* kHelp = R"(Usage: tpm-calc [--separator C] [--delimiter D] [--header H] [FILE]
+       tpm-calc --report|--worksheet|--key OUT.html [OPTION]... [FILE]
+       tpm-calc --generate N [--seed S] [--refused K] [--separator C] [--delimiter D]
 
 Computes the TPM indicators of one machine shift per CSV record, with the
 texts the TPM calculator window shows. Reads FILE, or standard input when
-FILE is missing or "-". Each record holds the twelve entry texts in field
-order, taken exactly as they stand: Tpcs, Torg, Tosob, Tpu, Tup, Tps, Ttp,
-Wjm, Qh, Zchyb, Znab, CV. Writes one record per input record to standard
-output, in the same order:
+FILE is missing or "-". Each record holds the twelve entry texts, taken
+exactly as they stand: without a header in field order, Tpcs, Torg, Tosob,
+Tpu, Tup, Tps, Ttp, Wjm, Qh, Zchyb, Znab, CV; a record of thirteen fields is
+a label (the shift's name) followed by them. A header names the columns, in
+any order, by symbol or caption (with or without the unit), and a label
+column as Směna, Označení, Label, Name or Název. Records whose fields are
+all empty are skipped and counted on standard error. Writes one record per
+shift to standard output, in the same order, led by its label when the
+input had labels:
   ok;<the eleven indicator texts, ProductiveTime to MaintenanceEffectiveness>
   refused;<the refusal message>
   error;<the text of the error box, or how many fields the record had>
+When the input had a header, the output starts with one: the label column's
+name, outcome, ProductiveTime, OperativeTime, ActualPerformance,
+NetProduction, NetProductionValue, OperatingTimeUse, ProductiveTimeUse,
+PerformanceUse, QualityFactor, OverallEffectiveness, MaintenanceEffectiveness.
 
 With --report, writes instead one HTML page, a teacher's handout in Czech
 with an A4 page per record: the inputs, the indicators, the shift's time
 structure and the effectiveness products drawn, and every formula with the
 record's numbers (or the refusal and its reason, or the error).
+With --worksheet, writes an exercise sheet (two shifts to an A4 page, the
+inputs and an empty box for each indicator); with --key, the compact answer
+key (a table row per shift, landscape A4).
+
+--generate writes N realistic shifts as CSV with a header and labels, the
+same file for the same N and seed on every machine; K of them (at most 4)
+are refused, each by another condition.
 
 Options:
   -s, --separator C  decimal separator, exactly one character; default: the
                      one of your regional settings (LC_ALL, LC_NUMERIC, LANG)
-  -d, --delimiter D  CSV field delimiter, one ASCII character; default ";"
+  -d, --delimiter D  CSV field delimiter, one ASCII character or tab,
+                     \t, semicolon, comma; default ";"
+      --header H     auto (default): the first record is a header when each
+                     of its fields is a column name; yes; no
   -r, --report OUT   write the HTML handout to OUT instead of CSV output
+  -w, --worksheet OUT  write the exercise sheet to OUT
+  -k, --key OUT      write the answer key to OUT
+  -g, --generate N   write N generated shifts instead of reading any
+      --seed S       the generator's seed, 0 to 18446744073709551615; default 1
+      --refused K    how many generated shifts are refused, 0 to 4; default 0
   -h, --help         show this help
 
 Input and output are UTF-8 CSV (RFC 4180); blank lines are skipped. Exit
@@ -57,39 +86,96 @@ int Failure(const std::string& message) {
   return 2;
 }
 
+// A whole number in [0, max] written in decimal digits only.
+std::optional<unsigned long long> WholeNumber(const char* text, unsigned long long max) {
+  if (*text < '0' || *text > '9') return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  const unsigned long long value = std::strtoull(text, &end, 10);
+  if (errno != 0 || *end != '\0' || value > max) return std::nullopt;
+  return value;
+}
+
+// Which document a run writes.
+enum class Document { Csv, Report, Worksheet, Key };
+
 }  // namespace
 
 int main(int argc, char** argv) {
   tpm::EstablishFloatingPointSettings();
   tpm::RefreshDecimalSeparator();
 
-  char delimiter = ';';
-  char32_t separator = tpm::DecimalSeparator;
-  std::string reportPath;
+  tpm::cli::ReadOptions read{';', tpm::DecimalSeparator, tpm::cli::HeaderMode::Auto};
+  Document document = Document::Csv;
+  std::string documentPath;
+  std::optional<tpm::cli::GeneratorRequest> generate;
+  tpm::cli::GeneratorRequest request;
+  enum : int { kHeader = 256, kSeed, kRefused };
   const option options[] = {{"separator", required_argument, nullptr, 's'},
                             {"delimiter", required_argument, nullptr, 'd'},
+                            {"header", required_argument, nullptr, kHeader},
                             {"report", required_argument, nullptr, 'r'},
+                            {"worksheet", required_argument, nullptr, 'w'},
+                            {"key", required_argument, nullptr, 'k'},
+                            {"generate", required_argument, nullptr, 'g'},
+                            {"seed", required_argument, nullptr, kSeed},
+                            {"refused", required_argument, nullptr, kRefused},
                             {"help", no_argument, nullptr, 'h'},
                             {nullptr, 0, nullptr, 0}};
   opterr = 0;
-  for (int opt; (opt = getopt_long(argc, argv, "s:d:r:h", options, nullptr)) != -1;) {
+  bool seedGiven = false;
+  bool refusedGiven = false;
+  for (int opt; (opt = getopt_long(argc, argv, "s:d:r:w:k:g:h", options, nullptr)) != -1;) {
     switch (opt) {
       case 's': {
         const std::optional<char32_t> parsedSeparator = tpm::cli::ParseSeparatorOption(optarg);
         if (!parsedSeparator) return UsageError("--separator takes one character that is no digit, sign, space or exponent letter");
-        separator = *parsedSeparator;
+        read.separator = *parsedSeparator;
         break;
       }
       case 'd': {
         const std::optional<char> parsed = tpm::cli::ParseDelimiterOption(optarg);
-        if (!parsed) return UsageError("--delimiter takes one ASCII character other than a quote or a line break");
-        delimiter = *parsed;
+        if (!parsed) return UsageError("--delimiter takes one ASCII character other than a quote or a line break, or tab, \\t, semicolon, comma");
+        read.delimiter = *parsed;
+        break;
+      }
+      case kHeader: {
+        const std::string_view mode = optarg;
+        if (mode == "auto") read.header = tpm::cli::HeaderMode::Auto;
+        else if (mode == "yes") read.header = tpm::cli::HeaderMode::Yes;
+        else if (mode == "no") read.header = tpm::cli::HeaderMode::No;
+        else return UsageError("--header takes auto, yes or no");
         break;
       }
       case 'r':
-        reportPath = optarg;
-        if (reportPath.empty()) return UsageError("--report takes a file name");
+      case 'w':
+      case 'k':
+        if (document != Document::Csv) return UsageError("one of --report, --worksheet and --key at a time");
+        document = opt == 'r' ? Document::Report : opt == 'w' ? Document::Worksheet : Document::Key;
+        documentPath = optarg;
+        if (documentPath.empty()) return UsageError(std::string("--") + options[opt == 'r' ? 3 : opt == 'w' ? 4 : 5].name + " takes a file name");
         break;
+      case 'g': {
+        const std::optional<unsigned long long> count = WholeNumber(optarg, 100'000'000);
+        if (!count) return UsageError("--generate takes a number of shifts, 0 to 100000000");
+        generate = request;
+        generate->count = static_cast<long>(*count);
+        break;
+      }
+      case kSeed: {
+        const std::optional<unsigned long long> seed = WholeNumber(optarg, ~0ULL);
+        if (!seed) return UsageError("--seed takes a whole number, 0 to 18446744073709551615");
+        request.seed = *seed;
+        seedGiven = true;
+        break;
+      }
+      case kRefused: {
+        const std::optional<unsigned long long> refused = WholeNumber(optarg, tpm::cli::kMaxGeneratedRefusals);
+        if (!refused) return UsageError("--refused takes 0 to 4, one shift for each condition that can refuse");
+        request.refused = static_cast<int>(*refused);
+        refusedGiven = true;
+        break;
+      }
       case 'h':
         std::fputs(kHelp, stdout);
         return 0;
@@ -98,6 +184,16 @@ int main(int argc, char** argv) {
                                       : std::string("unknown option ") + argv[optind - 1]);
     }
   }
+  if (generate) {
+    if (optind < argc || document != Document::Csv) return UsageError("--generate reads no FILE and writes CSV only");
+    generate->seed = request.seed;
+    generate->refused = request.refused;
+    if (generate->refused > generate->count) return UsageError("--refused cannot exceed the number of shifts");
+    return tpm::cli::WriteGeneratedShifts(stdout, *generate, read.delimiter, read.separator)
+               ? 0
+               : Failure("cannot write standard output");
+  }
+  if (seedGiven || refusedGiven) return UsageError("--seed and --refused go with --generate");
   if (argc - optind > 1) return UsageError("at most one FILE");
 
   std::FILE* in = stdin;
@@ -107,22 +203,28 @@ int main(int argc, char** argv) {
     if (in == nullptr) return Failure("cannot open " + path + ": " + std::strerror(errno));
   }
   std::FILE* out = stdout;
-  if (!reportPath.empty()) {
-    out = std::fopen(reportPath.c_str(), "wb");
+  if (document != Document::Csv) {
+    out = std::fopen(documentPath.c_str(), "wb");
     if (out == nullptr) {
       if (in != stdin) std::fclose(in);
-      return Failure("cannot write " + reportPath + ": " + std::strerror(errno));
+      return Failure("cannot write " + documentPath + ": " + std::strerror(errno));
     }
   }
-  const tpm::cli::BatchEnd end = reportPath.empty() ? tpm::cli::RunBatch(in, out, delimiter, separator)
-                                                    : tpm::cli::RunReport(in, out, delimiter, separator);
+  tpm::cli::BatchEnd end = tpm::cli::BatchEnd::InputRead;
+  switch (document) {
+    case Document::Csv: end = tpm::cli::RunBatch(in, out, read); break;
+    case Document::Report: end = tpm::cli::RunReport(in, out, read); break;
+    case Document::Worksheet: end = tpm::cli::RunWorksheet(in, out, read); break;
+    case Document::Key: end = tpm::cli::RunAnswerKey(in, out, read); break;
+  }
   if (in != stdin) std::fclose(in);
   const bool closed = out == stdout || std::fclose(out) == 0;
   switch (end) {
-    case tpm::cli::BatchEnd::InputRead: return closed ? 0 : Failure("cannot write " + reportPath);
+    case tpm::cli::BatchEnd::InputRead: return closed ? 0 : Failure("cannot write " + documentPath);
     case tpm::cli::BatchEnd::ReadFailed: return Failure("cannot read " + (path == "-" ? std::string("standard input") : path));
     case tpm::cli::BatchEnd::WriteFailed:
-      return Failure("cannot write " + (reportPath.empty() ? std::string("standard output") : reportPath));
+      return Failure("cannot write " + (documentPath.empty() ? std::string("standard output") : documentPath));
+    case tpm::cli::BatchEnd::TableUnreadable: return 2;
   }
   return 2;
 }

@@ -7,9 +7,9 @@
 #include "calc/float_format.h"
 #include "calc/formula_text.h"
 #include "calc/indicator_computation.h"
-#include "csv_reader.h"
+#include "shift_document.h"
+#include "shift_title.h"
 #include "html_text.h"
-#include "output_buffer.h"
 #include "report_charts.h"
 
 namespace tpm::cli {
@@ -176,48 +176,50 @@ void AppendError(std::string& out, std::string_view text) {
   out += "<div class=\"message\"><p class=\"outcome\">Chyba</p><p>" + Escaped(text) + "</p></div>";
 }
 
-void AppendSection(std::string& out, CalculatorState& state, const std::vector<std::string>& fields,
-                   long number, char32_t separator) {
-  out += "<section class=\"record\"><h1>Záznam " + std::to_string(number) + "</h1>";
-  const RecordResult result = EvaluateRecord(state, fields, separator);
+void AppendSection(std::string& out, const Shift& shift, const RecordResult& result, const CalculatorState& state,
+                   char32_t separator) {
+  out += "<section class=\"record\"><h1>" + Escaped(ShiftTitle(shift)) + "</h1>";
   if (const auto* texts = std::get_if<IndicatorTexts>(&result)) {
     out += "<div class=\"columns\"><div>";
-    AppendInputs(out, fields);
+    AppendInputs(out, shift.entries);
     out += "</div><div>";
     AppendIndicators(out, *texts);
     out += "</div></div>";
     AppendComputed(out, state, *texts, separator);
   } else if (const auto* refusal = std::get_if<Refusal>(&result)) {
-    AppendInputs(out, fields);
+    AppendInputs(out, shift.entries);
     AppendRefusal(out, state, refusal->failedTest, separator);
-  } else if (fields.size() == EnumCount<InputField>) {
-    AppendInputs(out, fields);
+  } else if (!shift.shapeError) {
+    AppendInputs(out, shift.entries);
     AppendError(out, std::get<RecordError>(result).text);
   } else {
     AppendError(out, std::get<RecordError>(result).text);
-    out += "<h2>Pole záznamu</h2><table>";
-    for (const std::string& field : fields) out += "<tr><td class=\"entry\">" + Escaped(field) + "</td></tr>";
-    out += "</table>";
   }
   out += "</section>\n";
 }
 
+class Handout : public ShiftDocument {
+ public:
+  explicit Handout(char32_t separator) : separator_(separator) {}
+  void Begin(std::string& out) override { out += kHead; }
+  void Add(std::string& out, const Shift& shift, const RecordResult& result, const CalculatorState& state,
+           const ShiftTable& /*table*/) override {
+    AppendSection(out, shift, result, state, separator_);
+  }
+  void End(std::string& out, const ShiftTable& /*table*/, long shifts) override {
+    if (shifts == 0) out += "<p>Vstup neobsahuje žádný záznam.</p>\n";
+    out += kTail;
+  }
+
+ private:
+  char32_t separator_;
+};
+
 }  // namespace
 
-BatchEnd RunReport(std::FILE* in, std::FILE* out, char delimiter, char32_t separator) {
-  OutputBuffer output(out);
-  output.Text() += kHead;
-  CalculatorState state;
-  long number = 0;
-  const bool read = ReadCsvRecords(in, delimiter, [&](const std::vector<std::string>& fields) {
-    AppendSection(output.Text(), state, fields, ++number, separator);
-    output.Drain();
-  });
-  if (number == 0) output.Text() += "<p>Vstup neobsahuje žádný záznam.</p>\n";
-  output.Text() += kTail;
-  const bool written = output.Flush();
-  if (!read) return BatchEnd::ReadFailed;
-  return written ? BatchEnd::InputRead : BatchEnd::WriteFailed;
+BatchEnd RunReport(std::FILE* in, std::FILE* out, const ReadOptions& options) {
+  Handout handout(options.separator);
+  return WriteShiftDocument(in, out, options, handout);
 }
 
 }  // namespace tpm::cli

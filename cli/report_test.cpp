@@ -26,7 +26,7 @@ class Report : public ::testing::Test {
     char* output = nullptr;
     std::size_t size = 0;
     std::FILE* out = open_memstream(&output, &size);
-    EXPECT_EQ(RunReport(in, out, ';', separator), BatchEnd::InputRead);
+    EXPECT_EQ(RunReport(in, out, ReadOptions{';', separator, HeaderMode::Auto}), BatchEnd::InputRead);
     std::fclose(in);
     std::fclose(out);
     std::string page(output, size);
@@ -108,7 +108,7 @@ TEST_F(Report, FailuresDoNotStopTheReport) {
   const std::string page = Write("1;2;3\n" "1E400;1;1;1;1;1;1;1;1;1;1;1\n" + kExampleA);
   EXPECT_TRUE(WellFormed(page));
   EXPECT_EQ(Count(page, "<section class=\"record\">"), 3);
-  EXPECT_NE(page.find("The record has 3 fields instead of 12."), std::string::npos);
+  EXPECT_NE(page.find("The record has 3 fields instead of 12 (or 13 with a label first)."), std::string::npos);
   EXPECT_NE(page.find("Floating point overflow."), std::string::npos);
   EXPECT_NE(page.find("> 122500<"), std::string::npos);
 }

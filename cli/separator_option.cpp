@@ -27,6 +27,9 @@ std::optional<char32_t> ParseSeparatorOption(std::string_view text) {
 }
 
 std::optional<char> ParseDelimiterOption(std::string_view text) {
+  if (text == "tab" || text == "\\t") return '\t';
+  if (text == "semicolon") return ';';
+  if (text == "comma") return ',';
   if (text.size() != 1) return std::nullopt;
   const char c = text[0];
   if (static_cast<unsigned char>(c) >= 0x80 || c == '"' || c == '\r' || c == '\n' || c == '\0') {

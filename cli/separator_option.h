@@ -10,7 +10,8 @@ namespace tpm::cli {
 // "E", "e", a space), which would make texts ambiguous.
 std::optional<char32_t> ParseSeparatorOption(std::string_view text);
 
-// A --delimiter value: exactly one ASCII character, not a quote, CR or LF.
+// A --delimiter value: exactly one ASCII character, not a quote, CR or LF,
+// or one of the names "tab", "\t" (backslash and t), "semicolon", "comma".
 std::optional<char> ParseDelimiterOption(std::string_view text);
 
 }  // namespace tpm::cli

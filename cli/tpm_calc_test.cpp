@@ -45,7 +45,7 @@ class TpmCalcProgram : public ::testing::Test {
         Record(tpm::test::kExampleC.entries) + Record(tpm::test::kExampleD.entries) +
         "28800;1800;1800;1200;900;600;300;0,5;10000;150;50;1E305\n"
         "28800;1800;1800;1200;900;600;300;0.5;10000;150;50;12,5\n"
-        "1;2;3;4;5;6;7;8;9;10;11;12;13\n";
+        "1;2;3;4;5;6;7;8;9;10;11;12;13;14\n";
   }
   void TearDown() override { std::filesystem::remove(path_); }
   std::filesystem::path path_;
@@ -60,7 +60,7 @@ TEST_F(TpmCalcProgram, ReproducesTheWorkedExamplesAndErrors) {
             "refused;Pro zadané honoty nelze spočítat produktivitu údržby!\n"
             "error;Floating point overflow.\n"
             "error;'0.5' is not a valid floating point value.\n"
-            "error;The record has 13 fields instead of 12.\n");
+            "error;The record has 14 fields instead of 12 (or 13 with a label first).\n");
 }
 
 TEST_F(TpmCalcProgram, ReadsStandardInputWithTheLocaleSeparator) {
@@ -90,7 +90,7 @@ TEST_F(TpmCalcProgram, ReportGoesToItsFile) {
   EXPECT_EQ(run.output, "");
   std::ifstream written(report);
   const std::string page((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
-  EXPECT_NE(page.find("<section class=\"record\"><h1>Záznam 7</h1>"), std::string::npos);
+  EXPECT_NE(page.find("<section class=\"record\"><h1>Směna 7</h1>"), std::string::npos);
   std::filesystem::remove(report);
   const ProgramRun unwritable = TpmCalc("--report /nonexistent/folder/out.html </dev/null");
   EXPECT_EQ(unwritable.status, 2);
