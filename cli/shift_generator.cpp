@@ -73,6 +73,7 @@ std::string ShiftGenerator::Next() {
   const long long operative = productive - value[Tpu] - value[Tup] - value[Tps] - value[Ttp];
   // Nominal performance 0,05 to 2,5 pieces a second, in tenths or hundredths.
   value[Wjm] = Between(0, 1) == 0 ? Between(1, 25) * 10 : Between(5, 250);
+  if (value[Wjm] % 100 == 0) value[Wjm] += Between(1, 9) * 10;  // never a whole number
   // Gross production at 70,5 % to 100 % of the nominal, rounded down.
   const long perMille = Between(705, 1000);
   const long long pieces = value[Wjm] * operative * perMille / 100000;
