@@ -44,10 +44,12 @@ name, outcome, ProductiveTime, OperativeTime, ActualPerformance,
 NetProduction, NetProductionValue, OperatingTimeUse, ProductiveTimeUse,
 PerformanceUse, QualityFactor, OverallEffectiveness, MaintenanceEffectiveness.
 
-With --report, writes instead one HTML page, a teacher's handout in Czech
-with an A4 page per record: the inputs, the indicators, the shift's time
-structure and the effectiveness products drawn, and every formula with the
-record's numbers (or the refusal and its reason, or the error).
+With --report, writes instead one HTML page, a teacher's handout in Czech,
+pages titled with the shift's label or "Směna N": for a computed shift two
+A4 pages, the inputs, the indicators (ratios also in per cent), notes on
+implausible entries, the six big losses as time, the effectiveness products
+and every formula with the shift's numbers; else the refusal and its reason,
+or the error, on one page.
 With --worksheet, writes an exercise sheet (two shifts to an A4 page, the
 inputs and an empty box for each indicator); with --key, the compact answer
 key (a table row per shift, landscape A4).

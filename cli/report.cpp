@@ -10,6 +10,7 @@
 #include "shift_document.h"
 #include "shift_title.h"
 #include "html_text.h"
+#include "plausibility.h"
 #include "report_charts.h"
 
 namespace tpm::cli {
@@ -25,22 +26,23 @@ constexpr std::string_view kHead = R"(<!DOCTYPE html>
 <meta charset="UTF-8"/>
 <title>TPM – ukazatele produktivity údržby</title>
 <style>
-body { font-family: "FreeSans", "Liberation Sans", "DejaVu Sans", sans-serif; font-size: 8.5pt; color: #111; margin: 0; }
+body { font-family: "FreeSans", "Liberation Sans", "DejaVu Sans", sans-serif; font-size: 10pt; color: #111; margin: 0; line-height: 1.2; }
 section.record { padding: 6mm 8mm; }
-h1 { font-size: 12pt; margin: 0 0 1mm; color: #00605f; }
-h2 { font-size: 10pt; margin: 2.5mm 0 1mm; color: #00605f; }
+h1 { font-size: 15pt; margin: 0 0 1.5mm; color: #00605f; }
+h2 { font-size: 11pt; margin: 3mm 0 1mm; color: #00605f; }
 .outcome { font-weight: bold; }
-.columns { display: flex; gap: 5mm; align-items: flex-start; }
+.columns { display: flex; gap: 4mm; align-items: flex-start; }
 .columns > div { flex: 1; min-width: 0; }
-.columns > div:first-child { flex: 1.25; }
+.columns > div:first-child { flex: 1.1; }
 table { border-collapse: collapse; width: 100%; }
-td, th { padding: 0.2mm 1.2mm; border-bottom: 0.2mm solid #c9d6d6; text-align: left; vertical-align: top; }
+td, th { padding: 0.15mm 1mm; border-bottom: 0.2mm solid #c9d6d6; text-align: left; vertical-align: top; }
 th { background: #e3eeee; }
-td.entry, td.result { font-family: "FreeMono", "DejaVu Sans Mono", monospace; white-space: pre; max-width: 32mm; overflow: hidden; text-overflow: ellipsis; }
-td.symbol { white-space: nowrap; }
+td.entry, td.result { font-family: "FreeMono", "DejaVu Sans Mono", monospace; white-space: pre; max-width: 30mm; overflow: hidden; text-overflow: ellipsis; text-align: right; }
+td.symbol, td.unit, td.percent { white-space: nowrap; }
+td.percent { text-align: right; color: #333; }
 .message { border: 0.4mm solid #b00020; padding: 2mm 3mm; margin: 3mm 0; }
 .message.refused { border-color: #c77c00; }
-svg.chart { width: 100%; height: auto; display: block; font-size: 8.5px; }
+svg.chart { width: 100%; height: auto; display: block; font-size: 11px; }
 svg text.marked { font-weight: bold; fill: #00605f; }
 svg text.value, svg text.tick { fill: #333; }
 svg text.reference { fill: #8a5a00; }
@@ -48,13 +50,18 @@ svg line.zero { stroke: #333; stroke-width: 0.8; }
 svg line.full { stroke: #333; stroke-width: 0.8; stroke-dasharray: 3 2; }
 svg line.reference { stroke: #8a5a00; stroke-width: 2; }
 ol.formulas { margin: 0; padding-left: 5mm; }
-ol.formulas li { margin: 0.2mm 0; }
+ol.formulas li { margin: 1.2mm 0; line-height: 1.35; }
+div.analysis svg.chart { margin: 2mm 0 4mm; }
+div.analysis p.note { margin: 2mm 0; }
 .number { font-family: "FreeMono", "DejaVu Sans Mono", monospace; }
-p.note { color: #555; margin: 1mm 0; }
+p.note { color: #333; margin: 1mm 0; }
+.notes { border-left: 1mm solid #c77c00; padding: 0.5mm 2mm; margin: 2mm 0; }
+.notes p { margin: 0.5mm 0; }
 @page { size: A4; margin: 10mm; }
 @media print {
   section.record { break-after: page; page-break-after: always; padding: 0; }
   section.record:last-child { break-after: auto; page-break-after: auto; }
+  div.analysis { break-before: page; page-break-before: always; }
 }
 </style>
 </head>
@@ -71,23 +78,47 @@ std::string_view Trimmed(std::string_view text) {
   return first == std::string_view::npos ? text : text.substr(first);
 }
 
-void AppendInputs(std::string& out, const std::vector<std::string>& fields) {
-  out += "<h2>Zadané hodnoty</h2><table><tr><th>Veličina</th><th>Symbol</th><th>Zadaný text</th></tr>";
+void AppendInputs(std::string& out, const std::vector<std::string>& entries) {
+  out += "<h2>Zadané hodnoty</h2><table><tr><th>Veličina</th><th>Symbol</th><th>Zadaná hodnota</th>"
+         "<th>Jednotka</th></tr>";
   for (InputField field : AllOf<InputField>()) {
-    out += "<tr><td>" + Escaped(kInputs[field].caption) + "</td><td class=\"symbol\">" +
+    out += "<tr><td>" + Escaped(kInputs[field].Name()) + "</td><td class=\"symbol\">" +
            Escaped(kInputs[field].symbol) + "</td><td class=\"entry\">" +
-           Escaped(fields[static_cast<std::size_t>(field)]) + "</td></tr>";
+           Escaped(entries[static_cast<std::size_t>(field)]) + "</td><td class=\"unit\">" +
+           Escaped(kInputs[field].Unit()) + "</td></tr>";
   }
   out += "</table>";
 }
 
-void AppendIndicators(std::string& out, const IndicatorTexts& texts) {
-  out += "<h2>Ukazatele</h2><table><tr><th>Ukazatel</th><th>Výsledek</th><th>Jednotka</th></tr>";
+// A ratio in per cent with two decimals: 0.875 -> "87,50 %".
+std::string Percent(double ratio, char32_t separator) {
+  return Format(FixedForm{0, 2}, ratio * 100.0L, separator) + " %";
+}
+
+bool IsRatio(Indicator indicator) { return kIndicators[indicator].unit.empty(); }
+
+void AppendIndicators(std::string& out, const IndicatorTexts& texts, const CalculatorState& state,
+                      char32_t separator) {
+  out += "<h2>Ukazatele</h2><table><tr><th>Ukazatel</th><th>Výsledek</th><th colspan=\"2\">Jednotka</th></tr>";
   for (Indicator indicator : AllOf<Indicator>()) {
-    out += "<tr><td>" + Escaped(kIndicators[indicator].caption) + "</td><td class=\"result\">" +
-           Escaped(texts[indicator]) + "</td><td>" + Escaped(kIndicators[indicator].unit) + "</td></tr>";
+    out += "<tr><td>" + Escaped(kIndicators[indicator].Name()) + "</td><td class=\"result\">" +
+           Escaped(texts[indicator]) + "</td>";
+    if (IsRatio(indicator)) {
+      out += "<td class=\"unit\"></td><td class=\"percent\">" +
+             Escaped(Percent(state.IndicatorValues[indicator], separator)) + "</td></tr>";
+    } else {
+      out += "<td class=\"unit\">" + Escaped(kIndicators[indicator].unit) + "</td><td></td></tr>";
+    }
   }
   out += "</table>";
+}
+
+void AppendPlausibilityNotes(std::string& out, const CalculatorState& state, bool computed, char32_t separator) {
+  const std::vector<std::string> notes = PlausibilityNotes(state, computed, separator);
+  if (notes.empty()) return;
+  out += "<div class=\"notes\"><p><b>Pozor, nepravděpodobné hodnoty</b> (výpočet je přesto proveden):</p>";
+  for (const std::string& note : notes) out += "<p>" + Escaped(note) + "</p>";
+  out += "</div>";
 }
 
 // "formula in numbers = result", escaped.
@@ -108,8 +139,6 @@ void AppendFormulas(std::string& out, const CalculatorState& state, const Indica
   out += "</ol>";
 }
 
-std::string Percent(double ratio, char32_t separator) { return FloatToStr(ratio * 100, separator) + " %"; }
-
 // "dostupnost 90 %, výkon 95 %, kvalita 99,9 %, celkem 85 %"
 std::string WorldClassList(char32_t separator) {
   std::string list;
@@ -117,7 +146,7 @@ std::string WorldClassList(char32_t separator) {
     const std::optional<WorldClass>& mark = kIndicators[indicator].worldClass;
     if (!mark) continue;
     if (!list.empty()) list += ", ";
-    list += std::string(mark->factor) + " " + Percent(mark->ratio, separator);
+    list += std::string(mark->factor) + " " + FloatToStr(mark->ratio * 100.0L, separator) + " %";
   }
   return list;
 }
@@ -130,13 +159,14 @@ void AppendEffectiveness(std::string& out, const CalculatorState& state, const I
                      std::nullopt, "", false};
     if (mark) {
       result.reference = mark->ratio;
-      result.referenceLabel = "světová třída – " + std::string(mark->factor) + " " + Percent(mark->ratio, separator);
+      result.referenceLabel = "světová třída – " + std::string(mark->factor) + " " +
+                              FloatToStr(mark->ratio * 100.0L, separator) + " %";
     }
     return result;
   };
   out += "<h2>Efektivita jako součin činitelů</h2>";
-  out += "<p class=\"note\">Svislá čárka u sloupce je často uváděná světová třída (world-class) dle literatury "
-         "o TPM: " + Escaped(WorldClassList(separator)) + ".</p>";
+  out += "<p class=\"note\">Svislá čárka u sloupce ukazuje hodnotu, kterou literatura o TPM často uvádí "
+         "pro zařízení světové třídy: " + Escaped(WorldClassList(separator)) + ".</p>";
   std::vector<FactorBar> overall = {bar(OperatingTimeUse), bar(ProductiveTimeUse), bar(PerformanceUse),
                                     bar(QualityFactor), bar(OverallEffectiveness)};
   overall.back().isProduct = true;
@@ -145,14 +175,32 @@ void AppendEffectiveness(std::string& out, const CalculatorState& state, const I
                                         bar(MaintenanceEffectiveness)};
   maintenance.back().isProduct = true;
   AppendFactorChart(out, maintenance);
+  out += "<p class=\"note\">" + Escaped(kIndicators[MaintenanceEffectiveness].Name()) +
+         " je součin dostupnost × výkonnost × kvalita, který většina literatury nazývá OEE (celková "
+         "efektivnost zařízení). " + Escaped(kIndicators[OverallEffectiveness].Name()) +
+         " navíc započítává i organizační čas: násobí ještě " + Escaped(kIndicators[OperatingTimeUse].Name()) +
+         ", takže je nižší.</p>";
 }
 
-void AppendComputed(std::string& out, const CalculatorState& state, const IndicatorTexts& texts,
-                    char32_t separator) {
-  out += "<h2>Časová skladba směny</h2>";
-  AppendTimeStructureChart(out, state, separator);
+void AppendLosses(std::string& out, const CalculatorState& state, char32_t separator) {
+  out += "<h2>Šest velkých ztrát jako čas</h2>";
+  AppendLossChart(out, state, separator);
+  out += "<p class=\"note\">Z provozního času směny se postupně odečítají ztráty, až zbude čas, za který by se "
+         "jmenovitou výkonností vyrobily jen dobré kusy. Šest velkých ztrát TPM odpovídá veličinám kapitoly takto: "
+         "1 poruchy = Tup, 2 přestavování a seřizování = Tps, 3 malé prostoje = Ttp, 4 snížená rychlost = "
+         "operativní čas − Qh/Wjm, 5 vady v procesu = Zchyb/Wjm, 6 náběh výroby = Znab/Wjm. Přibližné je to u "
+         "ztráty 3, kde Ttp zahrnuje i odstraňování technologických poruch, a u ztráty 4, do které spadnou i "
+         "nezaznamenané krátké zastávky. Torg, Tosob a Tpu nejsou ztráty zařízení, ale plánovaný a organizační "
+         "čas.</p>";
+}
+
+// The second page of a computed shift: the products and the formulas.
+void AppendAnalysis(std::string& out, std::string_view title, const CalculatorState& state,
+                    const IndicatorTexts& texts, char32_t separator) {
+  out += "<div class=\"analysis\"><h1>" + Escaped(title) + " – rozbor</h1>";
   AppendEffectiveness(out, state, texts, separator);
   AppendFormulas(out, state, texts, separator);
+  out += "</div>";
 }
 
 // The refusal, the condition that failed and, when a time was not positive,
@@ -183,12 +231,15 @@ void AppendSection(std::string& out, const Shift& shift, const RecordResult& res
     out += "<div class=\"columns\"><div>";
     AppendInputs(out, shift.entries);
     out += "</div><div>";
-    AppendIndicators(out, *texts);
+    AppendIndicators(out, *texts, state, separator);
     out += "</div></div>";
-    AppendComputed(out, state, *texts, separator);
+    AppendPlausibilityNotes(out, state, true, separator);
+    AppendLosses(out, state, separator);
+    AppendAnalysis(out, ShiftTitle(shift), state, *texts, separator);
   } else if (const auto* refusal = std::get_if<Refusal>(&result)) {
     AppendInputs(out, shift.entries);
     AppendRefusal(out, state, refusal->failedTest, separator);
+    AppendPlausibilityNotes(out, state, false, separator);
   } else if (!shift.shapeError) {
     AppendInputs(out, shift.entries);
     AppendError(out, std::get<RecordError>(result).text);

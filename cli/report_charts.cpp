@@ -67,31 +67,50 @@ void AppendLine(std::string& out, long double x, long double y1, long double y2,
 
 constexpr long double kWidth = 700;
 constexpr long double kLabelWidth = 235;
-constexpr long double kRow = 14;
+constexpr long double kFactorLabelWidth = 290;
+constexpr long double kRow = 16;
+constexpr long double kBaseline = 12;  // of a row's text, below its top
 
 }  // namespace
 
-void AppendTimeStructureChart(std::string& out, const CalculatorState& state, char32_t separator) {
+void AppendLossChart(std::string& out, const CalculatorState& state, char32_t separator) {
+  enum class Kind { Whole, Planned, BigLoss, Remaining };
   struct Part {
-    std::string_view label;
+    std::string label;
     long double start;
     long double length;
-    bool marked;  // the productive and the operative time
+    Kind kind;
   };
   const auto input = [&state](InputField field) { return static_cast<long double>(state.InputValues[field]); };
+  const auto indicator = [&state](Indicator which) { return static_cast<long double>(state.IndicatorValues[which]); };
+  const auto named = [](InputField field, std::string_view what) {
+    return std::string(kInputs[field].symbol) + "  " + std::string(what);
+  };
+  // Pieces as time at the nominal performance.
+  const long double netOperating = input(Qh) / input(Wjm);
+  const long double processDefects = input(Zchyb) / input(Wjm);
+  const long double startUpRejects = input(Znab) / input(Wjm);
+  const long double speedLoss = indicator(OperativeTime) - netOperating;
   const long double productiveStart = input(Torg) + input(Tosob);
-  const long double operativeStart =
-      productiveStart + input(Tpu) + input(Tup) + input(Tps) + input(Ttp);
-  const std::array<Part, 9> parts = {{
-      {"Tpcs  provozní čas směny", 0, input(Tpcs), false},
-      {"Torg  organizační prostoje", 0, input(Torg), false},
-      {"Tosob  odpočinek, osobní potřeba", input(Torg), input(Tosob), false},
-      {kIndicators[ProductiveTime].Name(), productiveStart, state.IndicatorValues[ProductiveTime], true},
-      {"Tpu  preventivní údržba", productiveStart, input(Tpu), false},
-      {"Tup  údržba po poruše", productiveStart + input(Tpu), input(Tup), false},
-      {"Tps  přestavování, seřizování", productiveStart + input(Tpu) + input(Tup), input(Tps), false},
-      {"Ttp  technologické poruchy", operativeStart - input(Ttp), input(Ttp), false},
-      {kIndicators[OperativeTime].Name(), operativeStart, state.IndicatorValues[OperativeTime], true},
+  const long double operativeStart = productiveStart + input(Tpu) + input(Tup) + input(Tps) + input(Ttp);
+  const long double netStart = operativeStart + speedLoss;
+  const long double valueStart = netStart + processDefects + startUpRejects;
+  const std::array<Part, 14> parts = {{
+      {named(Tpcs, kInputs[Tpcs].Name()), 0, input(Tpcs), Kind::Whole},
+      {named(Torg, "organizační prostoje"), 0, input(Torg), Kind::Planned},
+      {named(Tosob, "odpočinek a osobní potřeby"), input(Torg), input(Tosob), Kind::Planned},
+      {std::string(kIndicators[ProductiveTime].Name()), productiveStart, indicator(ProductiveTime), Kind::Remaining},
+      {named(Tpu, "preventivní údržba"), productiveStart, input(Tpu), Kind::Planned},
+      {named(Tup, "1 poruchy"), productiveStart + input(Tpu), input(Tup), Kind::BigLoss},
+      {named(Tps, "2 přestavování a seřizování"), productiveStart + input(Tpu) + input(Tup), input(Tps),
+       Kind::BigLoss},
+      {named(Ttp, "3 malé prostoje, technol. poruchy"), operativeStart - input(Ttp), input(Ttp), Kind::BigLoss},
+      {std::string(kIndicators[OperativeTime].Name()), operativeStart, indicator(OperativeTime), Kind::Remaining},
+      {"4 snížená rychlost", operativeStart, speedLoss, Kind::BigLoss},
+      {"Qh/Wjm  čistý operativní čas", netStart, netOperating, Kind::Remaining},
+      {"5 vady v procesu  Zchyb/Wjm", netStart, processDefects, Kind::BigLoss},
+      {"6 náběh výroby  Znab/Wjm", netStart + processDefects, startUpRejects, Kind::BigLoss},
+      {"čas přidávající hodnotu", valueStart, netOperating - processDefects - startUpRejects, Kind::Remaining},
   }};
   long double low = 0;
   long double high = 0;
@@ -99,22 +118,24 @@ void AppendTimeStructureChart(std::string& out, const CalculatorState& state, ch
     low = std::min({low, part.start, part.start + part.length});
     high = std::max({high, part.start, part.start + part.length});
   }
-  const Axis axis(low, high, kLabelWidth, kWidth - 110);
-  const long double height = kRow * parts.size() + 13;
+  const Axis axis(low, high, kLabelWidth, kWidth - 95);
+  const long double height = kRow * parts.size() + 15;
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart\" viewBox=\"0 0 " + Coordinate(kWidth) +
-         " " + Coordinate(height) + "\" role=\"img\" aria-label=\"Časová skladba směny\">";
+         " " + Coordinate(height) + "\" role=\"img\" aria-label=\"Šest velkých ztrát jako čas\">";
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const Part& part = parts[i];
     const long double y = kRow * static_cast<long double>(i);
-    const std::string_view fill = i == 0 ? "#4a6fa5" : part.marked ? "#2a9d8f" : i < 3 ? "#d08c60" : "#c8553d";
-    AppendText(out, 0, y + 10.5, part.label, part.marked ? "class=\"marked\"" : "");
-    AppendRect(out, axis.At(part.start), axis.At(part.start + part.length), y + 3, kRow - 5, fill);
-    AppendText(out, std::max(axis.At(part.start), axis.At(part.start + part.length)) + 4, y + 10.5,
-               FloatToStr(part.length, separator) + " s", "class=\"value\"");
+    constexpr std::string_view kFill[] = {"#4a6fa5", "#d08c60", "#c8553d", "#2a9d8f"};
+    const bool marked = part.kind == Kind::Remaining;
+    AppendText(out, 0, y + kBaseline, part.label, marked ? "class=\"marked\"" : "");
+    AppendRect(out, axis.At(part.start), axis.At(part.start + part.length), y + 3, kRow - 5,
+               kFill[static_cast<int>(part.kind)]);
+    AppendText(out, std::max(axis.At(part.start), axis.At(part.start + part.length)) + 4, y + kBaseline,
+               Format(FixedForm{0, 0}, part.length, separator) + " s", "class=\"value\"");
   }
   const long double axisTop = kRow * parts.size();
   AppendLine(out, axis.At(0), 0, axisTop + 2, "class=\"zero\"");
-  AppendText(out, axis.At(0), axisTop + 11, "0 s", "class=\"tick\"");
+  AppendText(out, axis.At(0), axisTop + 13, "0 s", "class=\"tick\"");
   out += "</svg>";
 }
 
@@ -125,7 +146,7 @@ void AppendFactorChart(std::string& out, std::span<const FactorBar> bars) {
     low = std::min<long double>(low, bar.value);
     high = std::max<long double>(high, bar.value);
   }
-  const Axis axis(low, high, kLabelWidth, kWidth - 250);  // room for value and reference
+  const Axis axis(low, high, kFactorLabelWidth, kWidth - 235);  // room for value and reference
   const long double height = kRow * static_cast<long double>(bars.size()) + 13;
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart\" viewBox=\"0 0 " + Coordinate(kWidth) +
          " " + Coordinate(height) + "\" role=\"img\">";
@@ -133,21 +154,21 @@ void AppendFactorChart(std::string& out, std::span<const FactorBar> bars) {
   for (std::size_t i = 0; i < bars.size(); ++i) {
     const FactorBar& bar = bars[i];
     const long double y = kRow * static_cast<long double>(i);
-    AppendText(out, 0, y + 10.5, bar.isProduct ? "= " + std::string(bar.name) : "× " + std::string(bar.name),
+    AppendText(out, 0, y + kBaseline, bar.isProduct ? "= " + std::string(bar.name) : "× " + std::string(bar.name),
                bar.isProduct ? "class=\"marked\"" : "");
     AppendRect(out, axis.At(0), axis.At(bar.value), y + 3, kRow - 5, bar.isProduct ? "#2a9d8f" : "#4a6fa5");
     // Values and references in columns right of the axis, clear of every bar.
-    const long double column = kWidth - 250 + 6;
-    AppendText(out, column, y + 10.5, bar.text, "class=\"value\"");
+    const long double column = kWidth - 235 + 6;
+    AppendText(out, column, y + kBaseline, bar.text, "class=\"value\"");
     if (bar.reference) {
       AppendLine(out, axis.At(*bar.reference), y + 1, y + kRow - 1, "class=\"reference\"");
-      AppendText(out, column + 48, y + 10.5, bar.referenceLabel, "class=\"reference\"");
+      AppendText(out, column + 48, y + kBaseline, bar.referenceLabel, "class=\"reference\"");
     }
   }
   AppendLine(out, axis.At(0), 0, axisTop + 2, "class=\"zero\"");
   AppendLine(out, axis.At(1), 0, axisTop + 2, "class=\"full\"");
-  AppendText(out, axis.At(0), axisTop + 11, "0 %", "class=\"tick\"");
-  AppendText(out, axis.At(1), axisTop + 11, "100 %", "class=\"tick\"");
+  AppendText(out, axis.At(0), axisTop + 13, "0 %", "class=\"tick\"");
+  AppendText(out, axis.At(1), axisTop + 13, "100 %", "class=\"tick\"");
   out += "</svg>";
 }
 

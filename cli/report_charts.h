@@ -9,13 +9,16 @@
 
 namespace tpm::cli {
 
-// An SVG drawing of the shift's time structure to scale: the operating time
-// Tpcs as a bar and, below it, each part at its place along the same axis,
-// Torg and Tosob, the productive time, the four maintenance and fault
-// downtimes and the operative time, each labelled with its symbol and
-// seconds (with `separator`). A negative part runs to the left; the axis takes in every end, so
-// nothing is clipped.
-void AppendTimeStructureChart(std::string& out, const CalculatorState& state, char32_t separator);
+// The shift's time from the operating time Tpcs down to the value-adding
+// time, each loss a row drawn to scale at its place along one axis (in
+// seconds, numbers written with `separator`), in the order they are taken
+// off: organisational and planned downtimes (Torg, Tosob, Tpu), the six big
+// losses (breakdowns Tup, set-up Tps, small stops Ttp, speed loss, process
+// defects Zchyb/Wjm, start-up rejects Znab/Wjm) and the times they leave:
+// productive, operative, net operating and value-adding time. A negative
+// part runs to the left; the axis takes in every end, so nothing is clipped.
+// The indicators must have been computed.
+void AppendLossChart(std::string& out, const CalculatorState& state, char32_t separator);
 
 // One factor of a product, drawn as a bar on a percentage axis.
 struct FactorBar {

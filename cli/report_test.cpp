@@ -10,6 +10,7 @@
 #include <string>
 
 #include "calc/worked_examples.h"
+#include "html_text.h"
 
 namespace tpm::cli {
 namespace {
@@ -64,7 +65,7 @@ TEST_F(Report, ExamplesAreShownAsTheWindowShowsThem) {
     EXPECT_NE(page.find(">" + std::string(text) + "<"), std::string::npos) << text;
   }
   EXPECT_NE(page.find("28800 − 1800 − 1800 = 25200"), std::string::npos);
-  EXPECT_NE(page.find("Provozní čas směny [s]"), std::string::npos);
+  EXPECT_NE(page.find("<td>" + HtmlText(kInputs[InputField::Tpcs].Name()) + "</td>"), std::string::npos);
   EXPECT_NE(page.find("světová třída – dostupnost 90 %"), std::string::npos);
   // Example C: negative results are shown and drawn.
   EXPECT_NE(page.find(">-0,4000<"), std::string::npos);
@@ -127,7 +128,30 @@ TEST_F(Report, EveryBarStaysInsideItsDrawing) {
     EXPECT_LE(x + width, 700.01);
     ++rects;
   }
-  EXPECT_EQ(rects, 2 * (9 + 5 + 4));
+  EXPECT_EQ(rects, 2 * (14 + 5 + 4));  // the losses and both products, per shift
+}
+
+// Example A under a header with labels: the page is titled by its label, the
+// six big losses are drawn with their seconds, ratios are also in per cent,
+// and implausible entries get notes instead of a refusal.
+TEST_F(Report, LossesPercentagesAndPlausibilityNotes) {
+  const std::string page = Write("Směna;Tpcs;Torg;Tosob;Tpu;Tup;Tps;Ttp;Wjm;Qh;Zchyb;Znab;CV\n"
+                                 "Ranní;" + kExampleA +
+                                 ";1000;-500;100;50;50;0;0;0,01;5000;3000;3000;1\n");
+  EXPECT_TRUE(WellFormed(page));
+  EXPECT_NE(page.find("<h1>Ranní</h1>"), std::string::npos);
+  EXPECT_NE(page.find("<h1>Směna 2</h1>"), std::string::npos);
+  // Speed loss 22200 − 10000/0,5, process defects 150/0,5, start-up 50/0,5, value-adding 9800/0,5.
+  for (const char* seconds : {">2200 s<", ">300 s<", ">100 s<", ">19600 s<"}) {
+    EXPECT_NE(page.find(seconds), std::string::npos) << seconds;
+  }
+  EXPECT_NE(page.find(">87,50 %<"), std::string::npos);
+  EXPECT_NE(page.find("nazývá OEE"), std::string::npos);
+  EXPECT_EQ(Count(page, "class=\"notes\""), 1);
+  for (const char* note : {"Zadaná hodnota Torg je záporná (-500).", "Zchyb + Znab = 6000 kusů",
+                           "na víc než 100 % (38461,5 %)"}) {
+    EXPECT_NE(page.find(note), std::string::npos) << note;
+  }
 }
 
 TEST_F(Report, EmptyInputGivesAPageThatSaysSo) {
