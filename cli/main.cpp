@@ -12,6 +12,7 @@
 
 #include "answer_key.h"
 #include "batch.h"
+#include "input_encoding.h"
 #include "report.h"
 #include "shift_generator.h"
 #include "worksheet.h"
@@ -65,6 +66,9 @@ Options:
                      \t, semicolon, comma; default ";"
       --header H     auto (default): the first record is a header when each
                      of its fields is a column name; yes; no
+  -e, --encoding E   utf-8, windows-1250 or iso-8859-2; default: UTF-8, or
+                     Windows-1250 (with a note) when the first 64 KiB are
+                     not UTF-8
   -r, --report OUT   write the HTML handout to OUT instead of CSV output
   -w, --worksheet OUT  write the exercise sheet to OUT
   -k, --key OUT      write the answer key to OUT
@@ -73,9 +77,10 @@ Options:
       --refused K    how many generated shifts are refused, 0 to 4; default 0
   -h, --help         show this help
 
-Input and output are UTF-8 CSV (RFC 4180); blank lines are skipped. Exit
-status: 0 when the input was read to its end, whatever the records' outcomes;
-2 on a usage error or when the input cannot be read or the output written.
+Input and output are CSV (RFC 4180), the output UTF-8; blank lines are
+skipped. Exit status: 0 when the input was read to its end, whatever the
+records' outcomes; 2 on a usage error, a header that cannot be read, or when
+the input cannot be read or the output written.
 )";
 
 int UsageError(const std::string& message) {
@@ -112,10 +117,12 @@ int main(int argc, char** argv) {
   std::string documentPath;
   std::optional<tpm::cli::GeneratorRequest> generate;
   tpm::cli::GeneratorRequest request;
+  std::optional<tpm::cli::Encoding> encoding;
   enum : int { kHeader = 256, kSeed, kRefused };
   const option options[] = {{"separator", required_argument, nullptr, 's'},
                             {"delimiter", required_argument, nullptr, 'd'},
                             {"header", required_argument, nullptr, kHeader},
+                            {"encoding", required_argument, nullptr, 'e'},
                             {"report", required_argument, nullptr, 'r'},
                             {"worksheet", required_argument, nullptr, 'w'},
                             {"key", required_argument, nullptr, 'k'},
@@ -127,7 +134,7 @@ int main(int argc, char** argv) {
   opterr = 0;
   bool seedGiven = false;
   bool refusedGiven = false;
-  for (int opt; (opt = getopt_long(argc, argv, "s:d:r:w:k:g:h", options, nullptr)) != -1;) {
+  for (int opt; (opt = getopt_long(argc, argv, "s:d:e:r:w:k:g:h", options, nullptr)) != -1;) {
     switch (opt) {
       case 's': {
         const std::optional<char32_t> parsedSeparator = tpm::cli::ParseSeparatorOption(optarg);
@@ -149,6 +156,10 @@ int main(int argc, char** argv) {
         else return UsageError("--header takes auto, yes or no");
         break;
       }
+      case 'e':
+        encoding = tpm::cli::ParseEncodingOption(optarg);
+        if (!encoding) return UsageError("--encoding takes utf-8, windows-1250 or iso-8859-2");
+        break;
       case 'r':
       case 'w':
       case 'k':
@@ -204,11 +215,20 @@ int main(int argc, char** argv) {
     in = std::fopen(path.c_str(), "rb");
     if (in == nullptr) return Failure("cannot open " + path + ": " + std::strerror(errno));
   }
+  std::string note;
+  std::FILE* const opened = in;
+  in = tpm::cli::OpenDecoded(opened, encoding, note);
+  if (in == nullptr) {
+    if (opened != stdin) std::fclose(opened);
+    return Failure("cannot convert the input to UTF-8");
+  }
+  if (!note.empty()) std::fprintf(stderr, "tpm-calc: %s\n", note.c_str());
   std::FILE* out = stdout;
   if (document != Document::Csv) {
     out = std::fopen(documentPath.c_str(), "wb");
     if (out == nullptr) {
-      if (in != stdin) std::fclose(in);
+      std::fclose(in);
+      if (opened != stdin) std::fclose(opened);
       return Failure("cannot write " + documentPath + ": " + std::strerror(errno));
     }
   }
@@ -219,7 +239,8 @@ int main(int argc, char** argv) {
     case Document::Worksheet: end = tpm::cli::RunWorksheet(in, out, read); break;
     case Document::Key: end = tpm::cli::RunAnswerKey(in, out, read); break;
   }
-  if (in != stdin) std::fclose(in);
+  std::fclose(in);
+  if (opened != stdin) std::fclose(opened);
   const bool closed = out == stdout || std::fclose(out) == 0;
   switch (end) {
     case tpm::cli::BatchEnd::InputRead: return closed ? 0 : Failure("cannot write " + documentPath);

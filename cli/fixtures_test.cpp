@@ -1,0 +1,58 @@
+// tpm-calc on files as spreadsheets save them: each cli/fixtures/NAME.csv is
+// run with the options in NAME.args and must write NAME.expected to standard
+// output and NAME.stderr to standard error.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::filesystem::path kFixtures = TPM_FIXTURES_DIR;
+
+std::string Contents(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> FixtureNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(kFixtures)) {
+    if (entry.path().extension() == ".csv") names.push_back(entry.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class Fixture : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Fixture, GivesTheExpectedOutput) {
+  const std::filesystem::path base = kFixtures / GetParam();
+  std::string arguments = Contents(std::filesystem::path(base).replace_extension(".args"));
+  while (!arguments.empty() && arguments.back() == '\n') arguments.pop_back();
+  const std::filesystem::path errors =
+      std::filesystem::temp_directory_path() / ("tpm-fixture-" + std::to_string(::getpid()) + ".err");
+  const std::string command = std::string("LC_ALL=C.UTF-8 '") + TPM_CALC_PATH + "' " + arguments + " '" +
+                              std::filesystem::path(base).replace_extension(".csv").string() + "' 2>'" +
+                              errors.string() + "'";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+  const int status = pclose(pipe);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(output, Contents(std::filesystem::path(base).replace_extension(".expected")));
+  EXPECT_EQ(Contents(errors), Contents(std::filesystem::path(base).replace_extension(".stderr")));
+  std::filesystem::remove(errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(SpreadsheetFiles, Fixture, ::testing::ValuesIn(FixtureNames()),
+                         [](const ::testing::TestParamInfo<std::string>& param) { return param.param; });
+
+}  // namespace
