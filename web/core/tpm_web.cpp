@@ -2,7 +2,6 @@
 // Texts cross as UTF-8 (address, length) pairs in linear memory; each call
 // leaves its answer, an outcome and its texts, for tpm_answer().
 
-#include <cstdio>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -58,13 +57,6 @@ void AnswerText(Conversion conversion) {
   }
 }
 
-// A decimal text that reads back as the same double: 17 significant digits.
-std::string ExactText(double value) {
-  char buffer[32];
-  const int length = std::snprintf(buffer, sizeof buffer, "%.17g", value);
-  return {buffer, static_cast<std::size_t>(length)};
-}
-
 }  // namespace
 
 extern "C" {
@@ -91,9 +83,16 @@ void tpm_compute(const TextRef* texts, char32_t separator) {
 }
 
 // A text read as the calculator stores an entry: parsed, then narrowed to a
-// double.
-void tpm_str_to_float(const TextRef* text, char32_t separator) {
-  AnswerText([&] { return ExactText(tpm::NarrowToDouble(tpm::StrToFloat(View(*text), separator))); });
+// double, which is returned; the answer is empty, or the error box's text.
+double tpm_str_to_float(const TextRef* text, char32_t separator) {
+  try {
+    const double value = tpm::NarrowToDouble(tpm::StrToFloat(View(*text), separator));
+    answer.Set(Outcome::Ok, {});
+    return value;
+  } catch (const tpm::Exception& failure) {
+    answer.Set(Outcome::Error, {tpm::ErrorReportText(failure.Message())});
+    return 0;
+  }
 }
 
 void tpm_float_to_str(double value, char32_t separator) {

@@ -113,8 +113,10 @@
       strToFloat(text, separator) {
         if (typeof text !== "string") throw new TypeError("strToFloat takes a text");
         const codePoint = oneCharacter(separator);
-        core._tpm_str_to_float(writeTexts([text]), codePoint);
-        return Number(checkedText(readAnswer()));
+        const value = core._tpm_str_to_float(writeTexts([text]), codePoint);
+        const answer = readAnswer();
+        if (answer.kind === "error") throw new Error(answer.texts[0]);
+        return value;
       },
       floatToStr(value, separator) {
         if (typeof value !== "number") throw new TypeError("floatToStr takes a number");
