@@ -38,10 +38,17 @@
     return regionalSeparator();
   }
 
-  const { separator, source } = chosenSeparator();
-  document.documentElement.dataset.separator = separator;
-  document.getElementById("page-separator").textContent =
-    `Desetinný oddělovač: „${separator}“ (${source === "address" ? "podle adresy stránky" : "podle nastavení prohlížeče"})`;
+  let separator;
+  function adoptSeparator() {
+    const chosen = chosenSeparator();
+    separator = chosen.separator;
+    document.documentElement.dataset.separator = separator;
+    document.getElementById("page-separator").textContent = `Desetinný oddělovač: „${separator}“ ` +
+      `(${chosen.source === "address" ? "podle adresy stránky" : "podle nastavení prohlížeče"})`;
+  }
+  adoptSeparator();
+  // The browser's language changed: its separator is read again.
+  window.addEventListener("languagechange", adoptSeparator);
 
   // Focus: each panel remembers the control that had it last; a panel shown
   // for the first time gives it to its first control in tab order.
