@@ -125,7 +125,10 @@
     note.textContent = "Program je ukončen, stránku můžete zavřít.";
   }
 
-  openButton.addEventListener("click", () => show(calculatorPanel));
+  openButton.addEventListener("click", () => {
+    document.getElementById("Form1-note")?.remove();
+    show(calculatorPanel);
+  });
   exitButton.addEventListener("click", exit);
   backButton.addEventListener("click", () => show(titlePanel));
   clearButton.addEventListener("click", clearInputs);
