@@ -16,6 +16,7 @@
 #include "calc/indicator_computation.h"
 #include "calc/str_to_float.h"
 #include "calc/worked_examples.h"
+#include "shift_document.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ void TpmCalcMillionRecords(benchmark::State& state) {
   for (auto _ : state) {
     std::FILE* in = std::fopen(path.c_str(), "rb");
     std::FILE* out = std::fopen("/dev/null", "wb");
-    benchmark::DoNotOptimize(tpm::cli::RunBatch(in, out, ';', U','));
+    benchmark::DoNotOptimize(tpm::cli::RunBatch(in, out, tpm::cli::ReadOptions{';', U',', tpm::cli::HeaderMode::Auto}));
     std::fclose(in);
     std::fclose(out);
   }

@@ -35,6 +35,11 @@ std::size_t OpenSequenceLength(std::string_view text) {
 // Appends `text` with every malformed sequence as U+FFFD.
 void AppendWellFormed(std::string& out, std::string_view text) {
   while (!text.empty()) {
+    const auto nonAscii = std::find_if(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
+    const auto ascii = static_cast<std::size_t>(nonAscii - text.begin());
+    out.append(text.substr(0, ascii));
+    text.remove_prefix(ascii);
+    if (text.empty()) break;
     const Utf8Character character = DecodeUtf8(text);
     if (character.codePoint) {
       out.append(text.substr(0, character.length));
