@@ -8,10 +8,27 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 300
 
-.PHONY: all deps test-deps bench-deps web-deps build run package test test-main test-leaks test-asan test-fuzz \
-  test-web bench bench-startup bench-web fuzz pictures web serve-web clean
+.PHONY: all help deps test-deps bench-deps web-deps configure build run package test test-main test-leaks \
+  test-asan test-fuzz test-web bench bench-startup bench-web fuzz pictures web serve-web clean
 
 all: build
+
+help:
+	@echo "make run            build tpm and tpm-calc only, then start tpm"
+	@echo "make test           every test: sanitizers, fuzzing, leaks, web, then all tests of build/"
+	@echo "make build          the program, its tests and tools in build/"
+	@echo "make package        the Debian package build/tpm_VERSION_ARCH.deb"
+	@echo "make web            the web site in build-web/site/"
+	@echo "make serve-web      serve the web site on port 8080"
+	@echo "make bench          the core's benchmarks (build-bench/)"
+	@echo "make bench-startup  start-up time and memory of tpm under Xvfb"
+	@echo "make bench-web      load time and size of the web site"
+	@echo "make fuzz           the libFuzzer target for FUZZ_SECONDS (default 300)"
+	@echo "make pictures       redraw the icon, emblem and the README's pictures"
+	@echo "make deps           install what building and running need"
+	@echo "make test-deps      install that and the test tools"
+	@echo "make clean          remove every build tree"
+	@echo "make help           this list"
 
 deps:
 	@scripts/install-deps
@@ -25,15 +42,23 @@ bench-deps:
 web-deps:
 	@scripts/install-deps web
 
-build: deps
+# build/ made by `make run` or `make package` has no tests and needs no test
+# framework; `make build` and `make test` configure it with them.
+configure: deps
+	@[ -f build/CMakeCache.txt ] || cmake --preset run
+
+build: test-deps
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS)
 
-run: build
+# Only the two programs: no test, benchmark or picture tool.
+run: configure
+	cmake --build --preset run -j $(JOBS)
 	build/ui/tpm
 
-# The Debian package, build/tpm_VERSION_ARCH.deb.
-package: build
+# The Debian package, build/tpm_VERSION_ARCH.deb, from what it installs.
+package: configure
+	cmake --build --preset package -j $(JOBS)
 	cd build && cpack -G DEB
 
 # The main tests run last, so that their summary closes the output.

@@ -76,6 +76,7 @@ Options:
       --seed S       the generator's seed, 0 to 18446744073709551615; default 1
       --refused K    how many generated shifts are refused, 0 to 4; default 0
   -h, --help         show this help
+      --version      show the version
 
 Input and output are CSV (RFC 4180), the output UTF-8; blank lines are
 skipped. Exit status: 0 when the input was read to its end, whatever the
@@ -86,6 +87,22 @@ the input cannot be read or the output written.
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "tpm-calc: %s (see tpm-calc --help)\n", message.c_str());
   return 2;
+}
+
+// What an option given without its value needs, named by its long name.
+std::string MissingValue(const option* options, int value) {
+  const option* given = options;
+  while (given->name != nullptr && given->val != value) ++given;
+  const std::string name = given->name != nullptr ? std::string("--") + given->name
+                                                  : std::string("-") + static_cast<char>(value);
+  switch (value) {
+    case 's':
+    case 'd': return name + " needs a character";
+    case 'r':
+    case 'w':
+    case 'k': return name + " needs a file name";
+    default: return name + " needs a value";
+  }
 }
 
 int Failure(const std::string& message) {
@@ -130,11 +147,12 @@ int main(int argc, char** argv) {
                             {"seed", required_argument, nullptr, kSeed},
                             {"refused", required_argument, nullptr, kRefused},
                             {"help", no_argument, nullptr, 'h'},
+                            {"version", no_argument, nullptr, 'V'},
                             {nullptr, 0, nullptr, 0}};
   opterr = 0;
   bool seedGiven = false;
   bool refusedGiven = false;
-  for (int opt; (opt = getopt_long(argc, argv, "s:d:e:r:w:k:g:h", options, nullptr)) != -1;) {
+  for (int opt; (opt = getopt_long(argc, argv, ":s:d:e:r:w:k:g:h", options, nullptr)) != -1;) {
     switch (opt) {
       case 's': {
         const std::optional<char32_t> parsedSeparator = tpm::cli::ParseSeparatorOption(optarg);
@@ -192,8 +210,13 @@ int main(int argc, char** argv) {
       case 'h':
         std::fputs(kHelp, stdout);
         return 0;
+      case 'V':
+        std::printf("tpm-calc %s\n", TPM_VERSION);
+        return 0;
+      case ':':
+        return UsageError(MissingValue(options, optopt));
       default:
-        return UsageError(optopt != 0 ? std::string("unknown or incomplete option -") + static_cast<char>(optopt)
+        return UsageError(optopt != 0 ? std::string("unknown option -") + static_cast<char>(optopt)
                                       : std::string("unknown option ") + argv[optind - 1]);
     }
   }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "calc/worked_examples.h"
 
@@ -97,10 +98,27 @@ TEST_F(TpmCalcProgram, ReportGoesToItsFile) {
   EXPECT_EQ(unwritable.output.rfind("tpm-calc: cannot write /nonexistent/folder/out.html", 0), 0u) << unwritable.output;
 }
 
-TEST_F(TpmCalcProgram, HelpAndEmptyInput) {
+TEST_F(TpmCalcProgram, AnOptionWithoutItsValueIsNamed) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"--report", "tpm-calc: --report needs a file name (see tpm-calc --help)\n"},
+      {"-r", "tpm-calc: --report needs a file name (see tpm-calc --help)\n"},
+      {"--separator", "tpm-calc: --separator needs a character (see tpm-calc --help)\n"},
+      {"--delimiter", "tpm-calc: --delimiter needs a character (see tpm-calc --help)\n"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    const ProgramRun run = TpmCalc(std::string(arguments) + " </dev/null");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, message);
+  }
+}
+
+TEST_F(TpmCalcProgram, HelpVersionAndEmptyInput) {
   const ProgramRun help = TpmCalc("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.output.find("Usage: tpm-calc"), std::string::npos);
+  const ProgramRun version = TpmCalc("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output, "tpm-calc " TPM_VERSION "\n");
   const ProgramRun empty = TpmCalc("</dev/null");
   EXPECT_EQ(empty.status, 0);
   EXPECT_EQ(empty.output, "");

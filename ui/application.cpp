@@ -5,6 +5,9 @@
 #include <QFont>
 #include <QIcon>
 
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "application_title.h"
@@ -44,6 +47,42 @@ class LocaleWatcher : public QObject {
   }
 };
 
+// While Qt opens the display its messages are held back: when it finds none,
+// Qt would end the process with several lines and an abort; the program says
+// so in one line instead and ends with status 2.
+QtMessageHandler handlerBeforeStart = nullptr;
+std::vector<std::pair<QtMsgType, QString>> heldBack;
+
+const char* Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+void HoldBackWhileStarting(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtFatalMsg) {
+    std::fprintf(stderr,
+                 "tpm: no display found (DISPLAY=\"%s\", WAYLAND_DISPLAY=\"%s\"); start tpm in a graphical session\n",
+                 Environment("DISPLAY"), Environment("WAYLAND_DISPLAY"));
+    std::fflush(stderr);
+    std::_Exit(2);
+  }
+  heldBack.emplace_back(type, message);
+}
+
+// Passes the messages held back to the handler that was in place before.
+void ReleaseHeldBackMessages() {
+  qInstallMessageHandler(handlerBeforeStart);
+  for (const auto& [type, message] : heldBack) {
+    const QMessageLogger logger;
+    switch (type) {
+      case QtDebugMsg: logger.debug("%s", qUtf8Printable(message)); break;
+      case QtInfoMsg: logger.info("%s", qUtf8Printable(message)); break;
+      default: logger.warning("%s", qUtf8Printable(message)); break;
+    }
+  }
+  heldBack.clear();
+}
+
 // Runs before the Qt application object is built: the floating-point settings
 // hold before any of the program's own computing, and the decimal separator
 // is read before the first window exists.
@@ -51,12 +90,14 @@ int& PrepareRunTime(int& argc) {
   EstablishFloatingPointSettings();
   RefreshDecimalSeparator();
   QFont::insertSubstitution(kDesignFont, kReplacementFont);
+  handlerBeforeStart = qInstallMessageHandler(HoldBackWhileStarting);
   return argc;
 }
 
 }  // namespace
 
 Application::Application(int& argc, char** argv) : qt_(PrepareRunTime(argc), argv) {
+  ReleaseHeldBackMessages();
   InitResources();
   title = ApplicationTitleFromPath(QCoreApplication::applicationFilePath());
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));

@@ -3,8 +3,10 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "application.h"
+#include "command_line.h"
 
 int main(int argc, char** argv) {
+  if (const auto status = tpm::ui::AnswerInformationRequest(argc, argv)) return *status;
   tpm::ui::Application application(argc, argv);
   application.CreateForm(Form1);
   application.CreateForm(Form2);
