@@ -29,8 +29,9 @@ char32_t SingleCharacter(const char* bytes, locale_t locale) {
   return one ? static_cast<char32_t>(wide) : 0;
 }
 
-// The locale that governs number formats: the first of LC_ALL, LC_NUMERIC and
-// LANG that is set and not empty, as setlocale(LC_NUMERIC, "") picks it.
+}  // namespace
+
+// As setlocale(LC_NUMERIC, "") picks it.
 const char* NumericLocaleName() {
   for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
     const char* value = std::getenv(variable);
@@ -39,17 +40,17 @@ const char* NumericLocaleName() {
   return "C";
 }
 
-}  // namespace
-
-char32_t ReadDecimalSeparator() {
+std::optional<char32_t> LocaleDecimalSeparator() {
   // The whole locale is loaded under that one name, so that the separator is
   // decoded in the character set of the locale that defines it.
   const locale_t numeric = newlocale(LC_ALL_MASK, NumericLocaleName(), static_cast<locale_t>(0));
-  if (numeric == static_cast<locale_t>(0)) return U'.';
+  if (numeric == static_cast<locale_t>(0)) return std::nullopt;
   const char32_t separator = SingleCharacter(nl_langinfo_l(RADIXCHAR, numeric), numeric);
   freelocale(numeric);
   return separator != 0 ? separator : U'.';
 }
+
+char32_t ReadDecimalSeparator() { return LocaleDecimalSeparator().value_or(U'.'); }
 
 void RefreshDecimalSeparator() { DecimalSeparator = ReadDecimalSeparator(); }
 

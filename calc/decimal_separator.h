@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 namespace tpm {
 
 // The one decimal-separator character of the process, read by the parsing
@@ -7,6 +9,15 @@ namespace tpm {
 // Unicode code point and may lie outside ASCII (U+066B ARABIC DECIMAL
 // SEPARATOR, for one). Until the program reads the regional settings it is ".".
 extern char32_t DecimalSeparator;
+
+// The locale that governs number formats: the first of LC_ALL, LC_NUMERIC and
+// LANG that is set and not empty, "C" when none is.
+const char* NumericLocaleName();
+
+// The decimal separator of that locale when the C library can load it and
+// the separator is one character; nothing when the locale cannot be loaded
+// (a name never generated on this machine).
+std::optional<char32_t> LocaleDecimalSeparator();
 
 // The decimal separator of the user's regional settings as the process sees
 // them (LC_ALL, then LC_NUMERIC, then LANG): the locale's separator when it is

@@ -82,6 +82,8 @@ TEST_F(DecimalSeparatorFromLocale, UnloadableLocaleGivesPoint) {
   ::unsetenv("LOCPATH");  // the system's own locales, which lack this one
   ::setenv("LANG", "xx_NOWHERE.UTF-8", 1);
   EXPECT_EQ(ReadDecimalSeparator(), U'.');
+  EXPECT_EQ(LocaleDecimalSeparator(), std::nullopt);  // which the callers tell the user
+  EXPECT_STREQ(NumericLocaleName(), "xx_NOWHERE.UTF-8");
 }
 
 TEST_F(DecimalSeparatorFromLocale, RefreshReadsTheSettingAgain) {

@@ -18,6 +18,7 @@
 #include "worksheet.h"
 #include "calc/decimal_separator.h"
 #include "calc/extended.h"
+#include "calc/utf8.h"
 #include "separator_option.h"
 
 namespace {
@@ -61,7 +62,8 @@ are refused, each by another condition.
 
 Options:
   -s, --separator C  decimal separator, exactly one character; default: the
-                     one of your regional settings (LC_ALL, LC_NUMERIC, LANG)
+                     one of your regional settings (LC_ALL, LC_NUMERIC, LANG),
+                     or "." with a warning when that locale cannot be loaded
   -d, --delimiter D  CSV field delimiter, one ASCII character or tab,
                      \t, semicolon, comma; default ";"
       --header H     auto (default): the first record is a header when each
@@ -105,6 +107,18 @@ std::string MissingValue(const option* options, int value) {
   }
 }
 
+// Numbers in the user's regional settings cannot be read where the C library
+// cannot load the locale they name: one line says which separator is used
+// instead and the two ways out.
+void WarnOfUnloadableLocale(char32_t separator) {
+  std::string used;
+  tpm::AppendUtf8(used, separator);
+  std::fprintf(stderr,
+               "tpm-calc: the locale \"%s\" cannot be loaded, so the decimal separator is \"%s\"; "
+               "give it with --separator, or generate the locale (dpkg-reconfigure locales)\n",
+               tpm::NumericLocaleName(), used.c_str());
+}
+
 int Failure(const std::string& message) {
   std::fprintf(stderr, "tpm-calc: %s\n", message.c_str());
   return 2;
@@ -136,6 +150,7 @@ int main(int argc, char** argv) {
   tpm::cli::GeneratorRequest request;
   std::optional<tpm::cli::Encoding> encoding;
   enum : int { kHeader = 256, kSeed, kRefused };
+  bool separatorGiven = false;
   const option options[] = {{"separator", required_argument, nullptr, 's'},
                             {"delimiter", required_argument, nullptr, 'd'},
                             {"header", required_argument, nullptr, kHeader},
@@ -158,6 +173,7 @@ int main(int argc, char** argv) {
         const std::optional<char32_t> parsedSeparator = tpm::cli::ParseSeparatorOption(optarg);
         if (!parsedSeparator) return UsageError("--separator takes one character that is no digit, sign, space or exponent letter");
         read.separator = *parsedSeparator;
+        separatorGiven = true;
         break;
       }
       case 'd': {
@@ -220,6 +236,7 @@ int main(int argc, char** argv) {
                                       : std::string("unknown option ") + argv[optind - 1]);
     }
   }
+  if (!separatorGiven && !tpm::LocaleDecimalSeparator()) WarnOfUnloadableLocale(read.separator);
   if (generate) {
     if (optind < argc || document != Document::Csv) return UsageError("--generate reads no FILE and writes CSV only");
     generate->seed = request.seed;

@@ -18,10 +18,7 @@ struct ProgramRun {
   std::string output;
 };
 
-// Runs tpm-calc through the shell with `arguments`, standard error joined to
-// standard output.
-ProgramRun TpmCalc(const std::string& arguments) {
-  const std::string command = std::string("LC_ALL=C.UTF-8 '") + TPM_CALC_PATH + "' " + arguments + " 2>&1";
+ProgramRun Shell(const std::string& command) {
   std::FILE* pipe = popen(command.c_str(), "r");
   ProgramRun run;
   char buffer[4096];
@@ -29,6 +26,12 @@ ProgramRun TpmCalc(const std::string& arguments) {
   const int status = pclose(pipe);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+// Runs tpm-calc through the shell with `arguments`, standard error joined to
+// standard output.
+ProgramRun TpmCalc(const std::string& arguments) {
+  return Shell(std::string("LC_ALL=C.UTF-8 '") + TPM_CALC_PATH + "' " + arguments + " 2>&1");
 }
 
 template <std::size_t N>
@@ -110,6 +113,18 @@ TEST_F(TpmCalcProgram, AnOptionWithoutItsValueIsNamed) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.output, message);
   }
+}
+
+// A locale the C library cannot load: one line on standard error names it,
+// the separator used instead and the ways out; --separator silences it.
+TEST_F(TpmCalcProgram, UnloadableLocaleIsReportedInOneLine) {
+  const std::string program = std::string("'") + TPM_CALC_PATH + "'";
+  const ProgramRun run = Shell("LC_ALL=cs_CZ.NO-SUCH-CODESET " + program + " </dev/null 2>&1");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output,
+            "tpm-calc: the locale \"cs_CZ.NO-SUCH-CODESET\" cannot be loaded, so the decimal separator is \".\"; "
+            "give it with --separator, or generate the locale (dpkg-reconfigure locales)\n");
+  EXPECT_EQ(Shell("LC_ALL=cs_CZ.NO-SUCH-CODESET " + program + " -s , </dev/null 2>&1").output, "");
 }
 
 TEST_F(TpmCalcProgram, HelpVersionAndEmptyInput) {

@@ -56,6 +56,7 @@ void TForm2::BindToLayout() {
   for (Indicator indicator : tpm::AllOf<Indicator>()) {
     const tpm::IndicatorDescription& description = tpm::kIndicators[indicator];
     resultLabels_[indicator] = Widget<QLabel>(description.resultLabel);
+    tpm::ui::MakeResultLabel(resultLabels_[indicator]);
     resultLabels_[indicator]->setAccessibleName(QString::fromUtf8(description.caption.data(),
                                                                   static_cast<qsizetype>(description.caption.size())));
   }
@@ -99,8 +100,7 @@ void TForm2::Button5Click(QObject* /*sender*/) {
   std::visit(Overloaded{
                  [this](const tpm::IndicatorTexts& texts) {
                    for (Indicator indicator : tpm::AllOf<Indicator>()) {
-                     tpm::ui::SetCaption(resultLabels_[indicator],
-                                         QString::fromStdString(texts[indicator]));
+                     tpm::ui::ShowResult(resultLabels_[indicator], QString::fromStdString(texts[indicator]));
                    }
                  },
                  [](const tpm::Refusal&) {

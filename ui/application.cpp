@@ -4,16 +4,21 @@
 #include <QEvent>
 #include <QFont>
 #include <QIcon>
+#include <QLocale>
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "application_title.h"
 #include "calc/decimal_separator.h"
 #include "calc/extended.h"
+#include "design_fonts.h"
 #include "form.h"
+#include "qt_translation.h"
+#include "visible_focus_style.h"
 
 // The resources are compiled into a static library; this links them in.
 static void InitResources() { Q_INIT_RESOURCE(resources); }
@@ -30,10 +35,19 @@ struct CreatedForm {
 };
 std::vector<CreatedForm> forms;  // in the order of creation; the first is the main window
 
-// The layouts name "MS Sans Serif", which Linux lacks; FreeSans at the same
-// pixel sizes keeps every caption within a few per cent of its designed width.
-constexpr auto kDesignFont = "MS Sans Serif";
-constexpr auto kReplacementFont = "FreeSans";
+
+// DecimalSeparator from the user's regional settings. Where the C library
+// cannot load the locale they name (a Czech user on a machine where
+// cs_CZ.UTF-8 was never generated), Qt's own locale data for that name gives
+// the separator, so that the window still takes "0,5".
+void TakeDecimalSeparatorFromSettings() {
+  if (const std::optional<char32_t> separator = LocaleDecimalSeparator()) {
+    DecimalSeparator = *separator;
+    return;
+  }
+  const QList<uint> point = QLocale(QString::fromLocal8Bit(NumericLocaleName())).decimalPoint().toUcs4();
+  DecimalSeparator = point.size() == 1 ? static_cast<char32_t>(point.front()) : U'.';
+}
 
 // Reads the decimal separator again whenever Qt announces a locale change.
 class LocaleWatcher : public QObject {
@@ -42,7 +56,7 @@ class LocaleWatcher : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::LocaleChange) RefreshDecimalSeparator();
+    if (event->type() == QEvent::LocaleChange) TakeDecimalSeparatorFromSettings();
     return QObject::eventFilter(watched, event);
   }
 };
@@ -88,7 +102,7 @@ void ReleaseHeldBackMessages() {
 // is read before the first window exists.
 int& PrepareRunTime(int& argc) {
   EstablishFloatingPointSettings();
-  RefreshDecimalSeparator();
+  TakeDecimalSeparatorFromSettings();
   QFont::insertSubstitution(kDesignFont, kReplacementFont);
   handlerBeforeStart = qInstallMessageHandler(HoldBackWhileStarting);
   return argc;
@@ -98,6 +112,8 @@ int& PrepareRunTime(int& argc) {
 
 Application::Application(int& argc, char** argv) : qt_(PrepareRunTime(argc), argv) {
   ReleaseHeldBackMessages();
+  QApplication::setStyle(new VisibleFocusStyle);
+  InstallQtTranslation(MessagesLocale());
   InitResources();
   title = ApplicationTitleFromPath(QCoreApplication::applicationFilePath());
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));

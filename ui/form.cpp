@@ -7,11 +7,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <climits>
 
 #include "application.h"
+#include "design_fonts.h"
 
 namespace tpm::ui {
 
@@ -22,6 +25,7 @@ void FontToPixels(QWidget* widget) {
   QFont font = widget->font();
   if (font.pointSizeF() <= 0) return;
   font.setPixelSize(qRound(font.pointSizeF() * 96 / 72));
+  if (font.family() == QLatin1String(kDesignFont)) font.setFamily(ReplacementFamily(font.pixelSize()));
   // Fixed texts need no fallback fonts, and finding them costs the start-up
   // a few milliseconds; entry fields keep them for whatever the user types.
   font.setStyleStrategy(qobject_cast<QLineEdit*>(widget) != nullptr ? QFont::PreferDefault
@@ -56,6 +60,15 @@ void FitLabel(QLabel* label) {
   label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
   label->resize(label->sizeHint().width(),
                 std::max(metrics.ascent(), MarksHeight(label->font())) + metrics.descent());
+}
+
+// The frame no larger than the area, moved by the least amount that brings
+// it inside.
+QRect KeptInside(QRect frame, const QRect& area) {
+  frame.setSize(frame.size().boundedTo(area.size()));
+  frame.moveLeft(std::clamp(frame.left(), area.left(), area.right() + 1 - frame.width()));
+  frame.moveTop(std::clamp(frame.top(), area.top(), area.bottom() + 1 - frame.height()));
+  return frame;
 }
 
 bool IsButtonKey(int key) {
@@ -101,8 +114,16 @@ void TForm::AdoptDesign() {
   for (QLineEdit* edit : client_->findChildren<QLineEdit*>()) edit->setMaxLength(INT_MAX);
 
   outerGeometry_ = client_->property("outerGeometry").toRect();
-  move(outerGeometry_.topLeft());
-  resize(outerGeometry_.size());
+  const QRect placed = PlacedFrame();
+  move(placed.topLeft());
+  resize(placed.size());
+}
+
+// The designed frame, on the screen where it was designed to stand.
+QRect TForm::PlacedFrame() const {
+  const QScreen* screen = QGuiApplication::screenAt(outerGeometry_.center());
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? KeptInside(outerGeometry_, screen->availableGeometry()) : outerGeometry_;
 }
 
 void TForm::Show() {
@@ -154,9 +175,9 @@ void TForm::ApplyFrameMargins() {
   const QMargins frame = windowHandle()->frameMargins();
   if (frame.isNull()) return;
   framePlaced_ = true;
-  resize(outerGeometry_.width() - frame.left() - frame.right(),
-         outerGeometry_.height() - frame.top() - frame.bottom());
-  move(outerGeometry_.topLeft());
+  const QRect placed = PlacedFrame();
+  resize(placed.width() - frame.left() - frame.right(), placed.height() - frame.top() - frame.bottom());
+  move(placed.topLeft());
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
@@ -214,6 +235,18 @@ void TForm::FitClientToControls() {
 void SetCaption(QLabel* label, const QString& text) {
   label->setText(text);
   FitLabel(label);
+}
+
+// Selectable by the mouse only: the label then takes the focus on a click,
+// for Ctrl+C, but never from Tab.
+void MakeResultLabel(QLabel* label) {
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  label->setFocusPolicy(Qt::ClickFocus);
+}
+
+void ShowResult(QLabel* label, const QString& text) {
+  SetCaption(label, text);
+  label->setAccessibleDescription(text);
 }
 
 }  // namespace tpm::ui

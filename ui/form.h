@@ -13,6 +13,9 @@ namespace tpm::ui {
 //  - Caption: the layout root's windowTitle.
 //  - Place: the dynamic property "outerGeometry" (a rect) is the window's
 //    place and size frame included; the client area is that less the frame.
+//    Where that rectangle does not lie within the screen's available area
+//    (task bars excluded), the window moves by the least amount that brings
+//    it inside, and is cut to the area's size where it is larger.
 //  - Fonts: every font size in the layout is a point size at 96 pixels per
 //    inch and is set as the pixel size it stands for (8 pt -> 11 px).
 //  - Labels take the size of their text, with room for the marks over
@@ -47,6 +50,7 @@ class TForm : public QScrollArea {
   void FitLabelsToTexts();
   void FitClientToControls();
   void ApplyFrameMargins();
+  QRect PlacedFrame() const;
 
   QWidget* client_;
   QRect outerGeometry_;
@@ -56,5 +60,14 @@ class TForm : public QScrollArea {
 
 // Sets a label's text and lets the label take the text's size.
 void SetCaption(QLabel* label, const QString& text);
+
+// Makes a label a result label: its text can be selected with the mouse and
+// copied (Ctrl+C or the context menu) while the label stays out of the Tab
+// order.
+void MakeResultLabel(QLabel* label);
+
+// Sets a result label's text as SetCaption does; screen readers, which name
+// the label by its caption, get the text as the label's description.
+void ShowResult(QLabel* label, const QString& text);
 
 }  // namespace tpm::ui

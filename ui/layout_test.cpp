@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +17,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "application.h"
+#include "design_fonts.h"
 #include "calc/indicator.h"
 #include "calc/input_field.h"
 
@@ -58,7 +61,7 @@ class Layout : public ::testing::Test {
       EXPECT_LE(std::abs(label->width() - designed.width), designed.width * 0.15) << label->width();
     }
     EXPECT_EQ(label->font().pixelSize(), designed.pixelSize);
-    EXPECT_EQ(QFontInfo(label->font()).family(), "FreeSans");
+    EXPECT_EQ(QFontInfo(label->font()).family(), tpm::ui::ReplacementFamily(designed.pixelSize));
     EXPECT_TRUE(label->autoFillBackground());  // opaque
     // No mark over a capital is cut off at the label's top edge.
     const QFontMetrics metrics(label->font());
@@ -100,6 +103,47 @@ TEST_F(Layout, TitleWindowControls) {
   for (QLabel* label : Form1->Client()->findChildren<QLabel*>()) {
     EXPECT_LE(label->geometry().right(), 696) << label->objectName().toStdString();
   }
+}
+
+// A glyph drawn in black on white as a label draws it, baseline at row 14.
+QImage Glyph(const QFont& font, const QString& text) {
+  QImage image(16, 18, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  painter.drawText(4, 14, text);
+  return image;
+}
+
+// How much of a full pixel's ink lies above the stem's top (the x-height),
+// column by column, so that two marks can be compared by where they stand.
+std::vector<double> MarkInk(const QImage& glyph, int xHeightTop) {
+  std::vector<double> ink;
+  for (int y = 0; y < xHeightTop; ++y) {
+    for (int x = 0; x < glyph.width(); ++x) ink.push_back(1.0 - qGray(glyph.pixel(x, y)) / 255.0);
+  }
+  return ink;
+}
+
+// At the 11-pixel size of the captions "í" stays distinguishable from "i":
+// the acute and the dot, compared pixel by pixel, differ by more than a
+// whole pixel of ink. (FreeSans, the font of the larger sizes, draws the
+// acute on the dot's place at this size, 0.5 pixels apart.)
+TEST_F(Layout, AcuteOverIStaysVisibleAtCaptionSize) {
+  for (QWidget* control : {static_cast<QWidget*>(Form2->ui.Label25), static_cast<QWidget*>(Form2->ui.Edit1),
+                           static_cast<QWidget*>(Form2->ui.Button5)}) {
+    SCOPED_TRACE(control->objectName().toStdString());
+    const QFont font = control->font();
+    ASSERT_EQ(font.pixelSize(), 11);
+    const int xHeightTop = 14 + QFontMetrics(font).tightBoundingRect("x").top();
+    const std::vector<double> acute = MarkInk(Glyph(font, QString::fromUtf8("í")), xHeightTop);
+    const std::vector<double> dot = MarkInk(Glyph(font, "i"), xHeightTop);
+    double difference = 0;
+    for (std::size_t i = 0; i < acute.size(); ++i) difference += std::abs(acute[i] - dot[i]);
+    EXPECT_GT(difference, 1.0);
+  }
+  EXPECT_TRUE(Form2->ui.Label25->text().contains(QString::fromUtf8("Využití")));
 }
 
 TEST_F(Layout, LogoIsDrawnUnscaledFromTheTopLeftCorner) {
@@ -151,7 +195,7 @@ TEST_F(Layout, CalculatorRowsReadAsDesigned) {
     EXPECT_EQ(caption->buddy(), edit);
     EXPECT_EQ(caption->palette().color(QPalette::WindowText), QColor(255, 255, 255));
     EXPECT_EQ(edit->palette().color(QPalette::Text), QColor(0, 0, 0));
-    EXPECT_EQ(QFontInfo(edit->font()).family(), "FreeSans");
+    EXPECT_EQ(QFontInfo(edit->font()).family(), "Liberation Sans");
     EXPECT_NE(edit->font().styleStrategy() & QFont::NoFontMerging, QFont::NoFontMerging);  // any script typed shows
   }
 }

@@ -3,12 +3,16 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 
 #include "application.h"
+#include "form.h"
 
 namespace tpm::ui {
 
@@ -19,11 +23,18 @@ QScreen* ScreenOf(const QWidget* widget) {
   return screen != nullptr ? screen : QGuiApplication::primaryScreen();
 }
 
-// The widest line of the text in the label's font.
-int NaturalWidth(const QLabel& label) {
+// The widest line of the text in the font.
+int NaturalWidth(const QString& text, const QFontMetrics& metrics) {
   int widest = 0;
-  for (const QString& line : label.text().split(u'\n')) {
-    widest = std::max(widest, label.fontMetrics().horizontalAdvance(line));
+  for (const QString& line : text.split(u'\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
+  return widest;
+}
+
+// The widest word of the text, which word wrapping cannot break.
+int WidestWord(const QString& text, const QFontMetrics& metrics) {
+  int widest = 0;
+  for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+    widest = std::max(widest, metrics.horizontalAdvance(word));
   }
   return widest;
 }
@@ -31,19 +42,13 @@ int NaturalWidth(const QLabel& label) {
 }  // namespace
 
 MessageDialog::MessageDialog(const QString& text, const QIcon& icon, QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent), text_(text) {
   setWindowTitle(Application::Title());
   setModal(true);
-  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-
-  textLabel_ = new QLabel(text, this);
-  textLabel_->setObjectName("Message");
-  textLabel_->setTextFormat(Qt::PlainText);
-  textLabel_->setFont(QApplication::font("QMessageBoxLabel"));
-  const int maximum = ScreenOf(this)->geometry().width() / 2;
-  const int natural = NaturalWidth(*textLabel_) + 1;
-  textLabel_->setWordWrap(natural > maximum);
-  textLabel_->setFixedWidth(std::min(natural, maximum));
+  // A dialog frame: title, system menu and close button; no minimise or
+  // maximise, which would hide the box while the window below stays blocked.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint);
 
   auto* row = new QHBoxLayout;
   row->setSpacing(12);
@@ -54,7 +59,7 @@ MessageDialog::MessageDialog(const QString& text, const QIcon& icon, QWidget* pa
     iconLabel_->setPixmap(icon.pixmap(side, side));
     row->addWidget(iconLabel_, 0, Qt::AlignTop);
   }
-  row->addWidget(textLabel_);
+  row->addWidget(MakeTextView(text));
 
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName("OK");
@@ -69,7 +74,39 @@ MessageDialog::MessageDialog(const QString& text, const QIcon& icon, QWidget* pa
   layout->addWidget(ok, 0, Qt::AlignHCenter);
 }
 
-QString MessageDialog::Text() const { return textLabel_->text(); }
+// A label as wide as the text, wrapped at words to half the screen's width;
+// a text that does not fit that way goes into a read-only view that wraps
+// anywhere and scrolls, half the screen high at most.
+QWidget* MessageDialog::MakeTextView(const QString& text) {
+  const QFont font = QApplication::font("QMessageBoxLabel");
+  const QFontMetrics metrics(font);
+  const int maximumWidth = ScreenOf(this)->geometry().width() / 2;
+  const int maximumHeight = ScreenOf(this)->availableGeometry().height() / 2;
+  const int natural = NaturalWidth(text, metrics) + 1;
+
+  auto* label = new QLabel(text, this);
+  label->setObjectName("Message");
+  label->setTextFormat(Qt::PlainText);
+  label->setFont(font);
+  label->setWordWrap(natural > maximumWidth);
+  label->setFixedWidth(std::min(natural, maximumWidth));
+  const bool fits = WidestWord(text, metrics) < maximumWidth &&
+                    (!label->wordWrap() || label->heightForWidth(label->width()) <= maximumHeight);
+  if (fits) return label;
+  delete label;
+
+  auto* view = new QPlainTextEdit(this);
+  view->setObjectName("Message");
+  view->setFont(font);
+  view->setPlainText(text);
+  view->setReadOnly(true);
+  view->setFrameShape(QFrame::NoFrame);
+  view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  view->setBackgroundRole(QPalette::Window);
+  view->viewport()->setBackgroundRole(QPalette::Window);
+  view->setFixedSize(maximumWidth + view->verticalScrollBar()->sizeHint().width(), maximumHeight);
+  return view;
+}
 
 bool MessageDialog::HasIcon() const { return iconLabel_ != nullptr; }
 
@@ -80,13 +117,19 @@ void MessageDialog::showEvent(QShowEvent* event) {
   move(frame.topLeft());
 }
 
+QWidget* MessageOwner() {
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  TForm* main = Application::MainForm();
+  return main != nullptr && main->isVisible() ? main : nullptr;
+}
+
 void ShowMessage(const QString& text) {
-  MessageDialog dialog(text, QIcon());
+  MessageDialog dialog(text, QIcon(), MessageOwner());
   dialog.exec();
 }
 
 void ShowErrorReport(const QString& text) {
-  MessageDialog dialog(text, QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical));
+  MessageDialog dialog(text, QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical), MessageOwner());
   dialog.exec();
 }
 

@@ -13,20 +13,31 @@ namespace tpm::ui {
 // text wrapped at word boundaries to at most half the screen's width, and one
 // "OK" button that is both the default (Enter) and the cancel button (Esc).
 // The box takes the size of its content and stands centred on the screen.
+// It is a dialog of the window that was active when it opened: the window
+// manager keeps it above that window and gives it a close button but no
+// minimise or maximise button. A text too long for half the screen's height,
+// or with a word wider than the box, wraps anywhere and scrolls inside the
+// box, so the box and its button stay on the screen.
 class MessageDialog : public QDialog {
  public:
   MessageDialog(const QString& text, const QIcon& icon, QWidget* parent = nullptr);
 
-  QString Text() const;
+  QString Text() const { return text_; }
   bool HasIcon() const;
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
+  QWidget* MakeTextView(const QString& text);
+
+  QString text_;
   QLabel* iconLabel_ = nullptr;
-  QLabel* textLabel_ = nullptr;
 };
+
+// The window a message box belongs to: the active window, else the main
+// window while it is visible, else none.
+QWidget* MessageOwner();
 
 // Shows a text in a message box without icon and waits for OK.
 void ShowMessage(const QString& text);

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <cstdlib>
+#include <string_view>
 
 #include "application.h"
 
@@ -23,7 +24,13 @@ void QuietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, cons
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // The offscreen platform's own screen, 800 x 600, is smaller than the
+  // calculator window; the tests stand on a 1920 x 1080 screen unless the
+  // environment names one.
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform == nullptr || std::string_view(platform) == "offscreen") {
+    ::setenv("QT_QPA_PLATFORM", "offscreen:configfile=" TPM_TEST_SCREENS "/1920x1080.json", 1);
+  }
   standardHandler = qInstallMessageHandler(QuietOffscreenNotes);
   ::testing::InitGoogleTest(&argc, argv);
   tpm::ui::Application application(argc, argv);

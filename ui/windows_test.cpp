@@ -1,8 +1,12 @@
 // The two windows through their real widgets and real dialogs.
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QApplication>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +14,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -22,6 +27,8 @@
 #include "calc/indicator_computation.h"
 #include "calc/worked_examples.h"
 #include "message_dialog.h"
+#include "qt_translation.h"
+#include "visible_focus_style.h"
 
 namespace {
 
@@ -44,6 +51,12 @@ struct BoxSeen {
   bool hasIcon = false;
   int textWidth = 0;
   QPoint centre;
+  QRect frame;
+  QRect button;            // the OK button, in screen coordinates
+  bool buttonVisible = false;
+  bool textScrolls = false;
+  Qt::WindowFlags flags;
+  QWindow* transientParent = nullptr;
 };
 
 // Runs an action that opens a modal message box, reads the box and closes it
@@ -53,9 +66,14 @@ BoxSeen AnswerBox(const std::function<void()>& action, Qt::Key key = Qt::Key_Ret
   QTimer::singleShot(0, [&seen, key] {
     auto* box = dynamic_cast<tpm::ui::MessageDialog*>(QApplication::activeModalWidget());
     if (box == nullptr) return;
-    seen = {true, box->Text(), box->windowTitle(), box->HasIcon(),
-            box->findChild<QLabel*>("Message")->width(), box->frameGeometry().center()};
-    QTest::keyClick(box->findChild<QPushButton*>("OK"), key);
+    auto* ok = box->findChild<QPushButton*>("OK");
+    auto* text = box->findChild<QWidget*>("Message");
+    auto* scrolling = qobject_cast<QAbstractScrollArea*>(text);
+    seen = {true, box->Text(), box->windowTitle(), box->HasIcon(), text->width(), box->frameGeometry().center(),
+            box->frameGeometry(), QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size()), ok->isVisible(),
+            scrolling != nullptr && scrolling->verticalScrollBar()->maximum() > 0, box->windowFlags(),
+            box->windowHandle()->transientParent()};
+    QTest::keyClick(ok, key);
   });
   action();
   return seen;
@@ -192,6 +210,49 @@ TEST_F(Windows, MessageBoxWrapsAtHalfTheScreenAndStandsCentred) {
   const BoxSeen shortOne = AnswerBox([] { tpm::ui::ShowMessage("OK?"); }, Qt::Key_Escape);
   ASSERT_TRUE(shortOne.opened);  // Esc closes it as OK does
   EXPECT_LT(shortOne.textWidth, 60);
+  EXPECT_FALSE(shortOne.textScrolls);
+}
+
+// A dialog of the window it blocks: the window manager keeps it above that
+// window and offers a close button but no minimise or maximise.
+TEST_F(Windows, MessageBoxesAreDialogsOfTheirWindow) {
+  OpenCalculator();
+  Type(kExampleD);
+  const BoxSeen refusal = AnswerBox(Compute);
+  ASSERT_TRUE(refusal.opened);
+  EXPECT_EQ(refusal.transientParent, Form2->windowHandle());
+  EXPECT_EQ(refusal.flags & Qt::WindowType_Mask, Qt::Dialog);
+  EXPECT_TRUE(refusal.flags & Qt::WindowCloseButtonHint);
+  EXPECT_TRUE(refusal.flags & Qt::WindowTitleHint);
+  EXPECT_FALSE(refusal.flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(refusal.flags & Qt::WindowMaximizeButtonHint);
+  QTest::keyClicks(Form2->EntryField(InputField::CV), "x");
+  const BoxSeen error = AnswerBox(Compute);
+  EXPECT_TRUE(error.hasIcon);
+  EXPECT_EQ(error.transientParent, Form2->windowHandle());
+  EXPECT_FALSE(error.flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+}
+
+// 100,000 characters pasted into a field: the error box stays on the screen
+// with its button, and its text scrolls inside it.
+TEST_F(Windows, EnormousErrorTextScrollsInsideABoxOnTheScreen) {
+  OpenCalculator();
+  Type(kExampleA);
+  Form2->EntryField(InputField::Qh)->setText(QString(100000, u'7') + "x");
+  const BoxSeen box = AnswerBox(Compute);
+  ASSERT_TRUE(box.opened);
+  EXPECT_EQ(box.text, "'" + QString(100000, u'7') + "x' is not a valid floating point value.");
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(box.frame)) << box.frame.width() << "x" << box.frame.height();
+  EXPECT_TRUE(box.buttonVisible);
+  EXPECT_TRUE(box.frame.contains(box.button));
+  EXPECT_TRUE(box.textScrolls);
+  // Long words and many of them: the same.
+  QString many;
+  for (int i = 0; i < 5000; ++i) many += "produktivita ";
+  const BoxSeen words = AnswerBox([&] { tpm::ui::ShowMessage(many); });
+  EXPECT_TRUE(screen.contains(words.frame));
+  EXPECT_TRUE(words.textScrolls);
 }
 
 TEST_F(Windows, SmazatEmptiesTheFieldsAndKeepsTheResults) {
@@ -258,6 +319,62 @@ TEST_F(Windows, KeyboardFocusOrderAndButtonKeys) {
   EXPECT_EQ(Form2->ui.Edit1->selectedText(), "28800");
   QTest::keyClick(Form2->ui.Button5, Qt::Key_Space);  // Space presses a button
   EXPECT_EQ(Form2->ResultLabel(Indicator::ProductiveTime)->text(), "25200");
+}
+
+// The focus frame of a button, as the pixels that change when the button
+// takes the focus: the colour most of them take, and how many do.
+struct FocusFrameSeen {
+  QColor colour;
+  int pixels = 0;
+  double lowestContrastToFace = 21;
+};
+
+FocusFrameSeen FocusFrameOf(QPushButton* button, QWidget* elsewhere) {
+  button->setFocus(Qt::ActiveWindowFocusReason);  // as when the window comes up
+  const QImage focused = button->grab().toImage();
+  elsewhere->setFocus(Qt::ActiveWindowFocusReason);
+  const QImage unfocused = button->grab().toImage();
+  QHash<QRgb, int> counts;
+  for (int y = 0; y < focused.height(); ++y) {
+    for (int x = 0; x < focused.width(); ++x) {
+      if (focused.pixel(x, y) != unfocused.pixel(x, y)) ++counts[focused.pixel(x, y)];
+    }
+  }
+  FocusFrameSeen seen;
+  for (auto count = counts.cbegin(); count != counts.cend(); ++count) {
+    if (count.value() > seen.pixels) seen = {QColor(count.key()), count.value()};
+  }
+  for (int y = 0; y < focused.height(); ++y) {
+    for (int x = 0; x < focused.width(); ++x) {
+      if (focused.pixel(x, y) == seen.colour.rgb() && unfocused.pixel(x, y) != seen.colour.rgb()) {
+        seen.lowestContrastToFace =
+            std::min(seen.lowestContrastToFace, tpm::ui::ContrastRatio(seen.colour, QColor(unfocused.pixel(x, y))));
+      }
+    }
+  }
+  return seen;
+}
+
+// Every button shows its focus as a closed frame that stands out at least
+// 3:1 against the button and against the teal window, also when the focus
+// came with the window and not from the keyboard.
+TEST_F(Windows, ButtonFocusIsVisibleOnTeal) {
+  OpenCalculator();
+  Type(kExampleA);
+  const std::pair<QPushButton*, QWidget*> buttons[] = {
+      {Form2->ui.Button3, Form2->ui.Edit1}, {Form2->ui.Button4, Form2->ui.Edit1}, {Form2->ui.Button5, Form2->ui.Edit1}};
+  for (const auto& [button, elsewhere] : buttons) {
+    SCOPED_TRACE(button->objectName().toStdString());
+    const FocusFrameSeen frame = FocusFrameOf(button, elsewhere);
+    EXPECT_GE(frame.pixels, 2 * (button->width() + button->height()) - 40);  // all round the button
+    EXPECT_GE(frame.lowestContrastToFace, 3.0);
+    EXPECT_GE(tpm::ui::ContrastRatio(frame.colour, QColor(0, 128, 128)), 3.0);
+  }
+  const FocusFrameSeen konec = FocusFrameOf(Form1->ui.Button1, Form1->ui.Button2);
+  EXPECT_GE(konec.lowestContrastToFace, 3.0);
+  EXPECT_GE(tpm::ui::ContrastRatio(konec.colour, Form1->palette().color(QPalette::Window)), 3.0);
+  EXPECT_DOUBLE_EQ(tpm::ui::ContrastRatio(Qt::black, Qt::white), 21.0);
+  EXPECT_EQ(tpm::ui::FocusColourFor(QColor(30, 30, 30), QColor(0, 0, 128)), QColor(Qt::white));
 }
 
 TEST_F(Windows, EnterOnAFreshStartEndsTheProgram) {
@@ -328,6 +445,18 @@ TEST_F(Windows, LocaleChangeRereadsTheSeparator) {
   QEvent change(QEvent::LocaleChange);
   QCoreApplication::sendEvent(Form2, &change);
   EXPECT_EQ(tpm::DecimalSeparator, U'.');
+  // A Czech locale the C library cannot load: Qt's locale data gives ",",
+  // and the window computes "0,5" as a Czech user types it.
+  qputenv("LC_ALL", "cs_CZ.NO-SUCH-CODESET");
+  QCoreApplication::sendEvent(Form2, &change);
+  EXPECT_EQ(tpm::DecimalSeparator, U',');
+  OpenCalculator();
+  Type(kExampleA);
+  Compute();
+  EXPECT_EQ(Form2->ResultLabel(Indicator::ActualPerformance)->text(), "0,4505");
+  qputenv("LC_ALL", "xx_NOWHERE");  // a name neither knows
+  QCoreApplication::sendEvent(Form2, &change);
+  EXPECT_EQ(tpm::DecimalSeparator, U'.');
   if (previous.isNull()) qunsetenv("LC_ALL");
   else qputenv("LC_ALL", previous);
 }
@@ -340,6 +469,61 @@ TEST_F(Windows, ScreenReadersHearTheCaptions) {
   QAccessibleInterface* result = QAccessible::queryAccessibleInterface(Form2->ui.Label40);
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(result->text(QAccessible::Name), QString::fromUtf8("Celková efektivita výrobního zařízení:"));
+  EXPECT_EQ(result->text(QAccessible::Description), "");
+  OpenCalculator();
+  Type(kExampleA);
+  Compute();
+  EXPECT_EQ(result->text(QAccessible::Description), "0,6806");  // the value beside the caption
+}
+
+// A result is selected with the mouse and copied with Ctrl+C; the labels
+// stay out of the Tab order (KeyboardFocusOrderAndButtonKeys).
+TEST_F(Windows, ResultsCanBeSelectedAndCopied) {
+  OpenCalculator();
+  Type(kExampleA);
+  Compute();
+  QLabel* time = Form2->ResultLabel(Indicator::ProductiveTime);
+  EXPECT_FALSE(time->focusPolicy() & Qt::TabFocus);
+  QTest::mouseDClick(time, Qt::LeftButton, Qt::NoModifier, time->rect().center());
+  EXPECT_EQ(time->selectedText(), "25200");
+  QApplication::clipboard()->clear();
+  QTest::keyClick(time, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), "25200");
+
+  QLabel* value = Form2->ResultLabel(Indicator::NetProductionValue);
+  QTest::mouseClick(value, Qt::LeftButton, Qt::NoModifier, value->rect().center());
+  value->setSelection(0, static_cast<int>(value->text().size()));  // as a drag over the whole text
+  QTest::keyClick(value, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), " 122500");  // the label's text, blank and all
+}
+
+// Qt's own texts in Czech for a Czech user, English for anyone else.
+TEST_F(Windows, QtTextsFollowTheWindowsIntoCzech) {
+  const auto menuTexts = [](QMenu* menu) {
+    QStringList texts;
+    for (QAction* action : menu->actions()) texts << action->text();
+    delete menu;
+    return texts;
+  };
+  ASSERT_TRUE(tpm::ui::InstallQtTranslation(QLocale(QLocale::Czech, QLocale::Czechia)));
+  const QStringList edit = menuTexts(Form2->ui.Edit1->createStandardContextMenu());
+  EXPECT_TRUE(edit.contains(QString::fromUtf8("&Kopírovat"))) << edit.join("|").toStdString();
+  EXPECT_TRUE(edit.contains(QString::fromUtf8("V&ložit"))) << edit.join("|").toStdString();
+  QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+  EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8("Zrušit"));
+
+  EXPECT_FALSE(tpm::ui::InstallQtTranslation(QLocale(QLocale::German, QLocale::Germany)));
+  EXPECT_TRUE(menuTexts(Form2->ui.Edit1->createStandardContextMenu()).contains("&Copy"));
+
+  const QByteArray previous = qgetenv("LC_ALL");
+  qputenv("LC_ALL", "cs_CZ.UTF-8");
+  EXPECT_EQ(tpm::ui::MessagesLocale().language(), QLocale::Czech);
+  qputenv("LC_ALL", "");
+  qputenv("LC_MESSAGES", "en_GB.UTF-8");
+  EXPECT_EQ(tpm::ui::MessagesLocale().language(), QLocale::English);
+  qunsetenv("LC_MESSAGES");
+  if (previous.isNull()) qunsetenv("LC_ALL");
+  else qputenv("LC_ALL", previous);
 }
 
 TEST_F(Windows, CaptionsAndIcon) {
