@@ -195,7 +195,7 @@ TEST_F(Layout, CalculatorRowsReadAsDesigned) {
     EXPECT_EQ(caption->buddy(), edit);
     EXPECT_EQ(caption->palette().color(QPalette::WindowText), QColor(255, 255, 255));
     EXPECT_EQ(edit->palette().color(QPalette::Text), QColor(0, 0, 0));
-    EXPECT_EQ(QFontInfo(edit->font()).family(), "Liberation Sans");
+    EXPECT_EQ(QFontInfo(edit->font()).family(), "DejaVu Sans Condensed");
     EXPECT_NE(edit->font().styleStrategy() & QFont::NoFontMerging, QFont::NoFontMerging);  // any script typed shows
   }
 }

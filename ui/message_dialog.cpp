@@ -119,8 +119,10 @@ void MessageDialog::showEvent(QShowEvent* event) {
 
 QWidget* MessageOwner() {
   if (QWidget* active = QApplication::activeWindow()) return active;
-  TForm* main = Application::MainForm();
-  return main != nullptr && main->isVisible() ? main : nullptr;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (dynamic_cast<TForm*>(window) != nullptr && window->isVisible()) return window;
+  }
+  return nullptr;
 }
 
 void ShowMessage(const QString& text) {

@@ -35,8 +35,8 @@ class MessageDialog : public QDialog {
   QLabel* iconLabel_ = nullptr;
 };
 
-// The window a message box belongs to: the active window, else the main
-// window while it is visible, else none.
+// The window a message box belongs to: the active window, else the visible
+// one of the program's windows (only one shows at a time), else none.
 QWidget* MessageOwner();
 
 // Shows a text in a message box without icon and waits for OK.

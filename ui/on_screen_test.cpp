@@ -50,9 +50,14 @@ TEST_F(OnScreen, WindowsOpenWhollyOnTheScreen) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     QCoreApplication::processEvents();
     const QRect frame = form->frameGeometry();
+    RecordProperty(form->windowTitle().toStdString(),
+                   QString("%1,%2 %3x%4 on %5x%6").arg(frame.x()).arg(frame.y()).arg(frame.width())
+                       .arg(frame.height()).arg(area.width()).arg(area.height()).toStdString());
     EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
     EXPECT_EQ(frame, Expected(designed, area));
-    if (area.contains(designed)) EXPECT_EQ(frame, designed);
+    if (area.contains(designed)) {
+      EXPECT_EQ(frame, designed);
+    }
     form->hide();
   }
   // "Spočítat" can be reached: the window scrolls down to it where it is cut.

@@ -47,15 +47,15 @@ QColor FocusColourFor(const QColor& face, const QColor& surround) {
   return lowest(black) >= lowest(white) ? black : white;
 }
 
-void VisibleFocusStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                                      const QWidget* widget) const {
+// The button as the base style draws it, then the frame over it while the
+// button has the focus.
+void VisibleFocusStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                                    const QWidget* widget) const {
+  QProxyStyle::drawControl(element, option, painter, widget);
   const auto* button = qobject_cast<const QPushButton*>(widget);
-  if (element != PE_FrameFocusRect || button == nullptr) {
-    QProxyStyle::drawPrimitive(element, option, painter, widget);
-    return;
-  }
+  if (element != CE_PushButton || button == nullptr || !(option->state & State_HasFocus)) return;
   const QColor colour = FocusColourFor(option->palette.color(QPalette::Button), Surround(button));
-  const QRect frame = button->rect().adjusted(kInset, kInset, -kInset, -kInset);
+  const QRect frame = option->rect.adjusted(kInset, kInset, -kInset, -kInset);
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing, false);
   painter->setPen(Qt::NoPen);

@@ -14,8 +14,8 @@ class VisibleFocusStyle : public QProxyStyle {
  public:
   using QProxyStyle::QProxyStyle;
 
-  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget = nullptr) const override;
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget = nullptr) const override;
 };
 
 // The contrast ratio of two colours by their relative luminance, from 1 (the

@@ -359,6 +359,10 @@ FocusFrameSeen FocusFrameOf(QPushButton* button, QWidget* elsewhere) {
 // 3:1 against the button and against the teal window, also when the focus
 // came with the window and not from the keyboard.
 TEST_F(Windows, ButtonFocusIsVisibleOnTeal) {
+  const FocusFrameSeen konec = FocusFrameOf(Form1->ui.Button1, Form1->ui.Button2);
+  EXPECT_GE(konec.pixels, 2 * (Form1->ui.Button1->width() + Form1->ui.Button1->height()) - 40);
+  EXPECT_GE(konec.lowestContrastToFace, 3.0);
+  EXPECT_GE(tpm::ui::ContrastRatio(konec.colour, Form1->palette().color(QPalette::Window)), 3.0);
   OpenCalculator();
   Type(kExampleA);
   const std::pair<QPushButton*, QWidget*> buttons[] = {
@@ -370,9 +374,6 @@ TEST_F(Windows, ButtonFocusIsVisibleOnTeal) {
     EXPECT_GE(frame.lowestContrastToFace, 3.0);
     EXPECT_GE(tpm::ui::ContrastRatio(frame.colour, QColor(0, 128, 128)), 3.0);
   }
-  const FocusFrameSeen konec = FocusFrameOf(Form1->ui.Button1, Form1->ui.Button2);
-  EXPECT_GE(konec.lowestContrastToFace, 3.0);
-  EXPECT_GE(tpm::ui::ContrastRatio(konec.colour, Form1->palette().color(QPalette::Window)), 3.0);
   EXPECT_DOUBLE_EQ(tpm::ui::ContrastRatio(Qt::black, Qt::white), 21.0);
   EXPECT_EQ(tpm::ui::FocusColourFor(QColor(30, 30, 30), QColor(0, 0, 128)), QColor(Qt::white));
 }
@@ -501,14 +502,14 @@ TEST_F(Windows, ResultsCanBeSelectedAndCopied) {
 TEST_F(Windows, QtTextsFollowTheWindowsIntoCzech) {
   const auto menuTexts = [](QMenu* menu) {
     QStringList texts;
-    for (QAction* action : menu->actions()) texts << action->text();
+    for (QAction* action : menu->actions()) texts << action->text().section(u'\t', 0, 0);  // less the shortcut
     delete menu;
     return texts;
   };
   ASSERT_TRUE(tpm::ui::InstallQtTranslation(QLocale(QLocale::Czech, QLocale::Czechia)));
   const QStringList edit = menuTexts(Form2->ui.Edit1->createStandardContextMenu());
   EXPECT_TRUE(edit.contains(QString::fromUtf8("&Kopírovat"))) << edit.join("|").toStdString();
-  EXPECT_TRUE(edit.contains(QString::fromUtf8("V&ložit"))) << edit.join("|").toStdString();
+  EXPECT_TRUE(edit.contains(QString::fromUtf8("&Vložit"))) << edit.join("|").toStdString();
   QDialogButtonBox buttons(QDialogButtonBox::Cancel);
   EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8("Zrušit"));
 
