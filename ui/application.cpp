@@ -35,7 +35,6 @@ struct CreatedForm {
 };
 std::vector<CreatedForm> forms;  // in the order of creation; the first is the main window
 
-
 // DecimalSeparator from the user's regional settings. Where the C library
 // cannot load the locale they name (a Czech user on a machine where
 // cs_CZ.UTF-8 was never generated), Qt's own locale data for that name gives
