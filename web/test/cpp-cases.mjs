@@ -37,9 +37,10 @@ function stringLiteral(source, start) {
 }
 
 // Numbers as the tests write them: literals with an optional L, and simple
-// quotients such as 2.0 / 3, evaluated in double arithmetic as C++ does.
+// quotients such as 2.0 / 3 or Extended(1) / 10, evaluated in double
+// arithmetic (the API gives the double the calculator stores).
 function numberValue(expression) {
-  const cleaned = expression.replace(/(\d)L\b/g, "$1").trim();
+  const cleaned = expression.replace(/(\d)L\b/g, "$1").replace(/\bExtended\(/g, "(").trim();
   if (!/^[-+0-9.eE/* ()]+$/.test(cleaned)) return { expression: expression.trim() };
   return Function(`"use strict"; return (${cleaned});`)();
 }
