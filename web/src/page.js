@@ -134,10 +134,12 @@
   clearButton.addEventListener("click", clearInputs);
   computeButton.addEventListener("click", compute);
 
-  // Both faces of the font load at once, so the calculator panel's bold
-  // heading does not wait for its face when the panel first shows.
+  // Every face loads at once, so the calculator panel's bold heading does
+  // not wait for its face when the panel first shows.
   if (document.fonts) {
-    for (const face of ['11px "TPM Sans"', 'bold 11px "TPM Sans"']) document.fonts.load(face).catch(() => {});
+    for (const face of ['15px "TPM Sans"', 'bold 19px "TPM Sans"', '11px "TPM Sans Small"']) {
+      document.fonts.load(face).catch(() => {});
+    }
   }
 
   // Fields keep what the browser restored on a reload of the page.

@@ -6,6 +6,7 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 import { pathToFileURL } from "node:url";
 
+import { fontFamily } from "../tools/panel-html.mjs";
 import { workedExamples } from "./cpp-cases.mjs";
 import {
   ENTRY_FIELDS, PHONE, RESULT_LABELS, SITE, computeThroughThePage, layout, resultTexts, startSite,
@@ -166,7 +167,7 @@ test("every control stands where the layouts put it, in their fonts and colours"
       if (control.kind === "label") assert.equal(seen.text, control.text, where);
       if (control.font) assert.equal(seen.fontSize, `${control.font.pixelSize}px`, where);
       if (control.colour) assert.equal(seen.color, `rgb(${control.colour.join(", ")})`, where);
-      assert.match(seen.family, /^"TPM Sans"/, where);
+      assert.equal(seen.family, fontFamily(control.font?.pixelSize ?? form.font.pixelSize), where);
     });
     const size = await page.evaluate((name) => {
       const box = document.getElementById(name).getBoundingClientRect();
@@ -174,7 +175,9 @@ test("every control stands where the layouts put it, in their fonts and colours"
     }, form.name);
     assert.deepEqual(size, [form.width, form.height]);
   }
-  assert.ok(await page.evaluate(() => document.fonts.check('11px "TPM Sans"', "Výpočet")));
+  for (const face of ['11px "TPM Sans Small"', '15px "TPM Sans"', 'bold 19px "TPM Sans"']) {
+    assert.ok(await page.evaluate((face) => document.fonts.check(face, "Výpočet"), face), face);
+  }
 });
 
 test("every field and result is named by its caption", async () => {
@@ -241,7 +244,7 @@ test("works without a network after the first visit", async () => {
     await page.evaluate(() => window.tpmReady);
     await computeThroughThePage(page, EXAMPLES.get("A").texts);
     assert.deepEqual(await resultTexts(page), EXAMPLES.get("A").expected);
-    assert.ok(await page.evaluate(() => document.fonts.check('11px "TPM Sans"')));
+    assert.ok(await page.evaluate(() => document.fonts.check('11px "TPM Sans Small"')));
   } finally {
     site.server.setOffline(false);
   }

@@ -16,7 +16,9 @@ import { panelCss, panelHtml } from "./panel-html.mjs";
 
 const repository = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const source = (...parts) => path.join(repository, ...parts);
-const FONT_DIR = "/usr/share/fonts/truetype/freefont";
+// Debian's fonts-freefont-ttf and fonts-dejavu-extra.
+const FREEFONT = "/usr/share/fonts/truetype/freefont";
+const DEJAVU = "/usr/share/fonts/truetype/dejavu";
 // Latin with the Czech letters, typographic quotes and dashes, the euro sign.
 const FONT_CHARACTERS = "U+0020-007E,U+00A0-017F,U+2013-2014,U+2018-201E,U+2026,U+20AC";
 
@@ -107,8 +109,9 @@ function main([coreJs, outDir]) {
   fs.mkdirSync(outDir, { recursive: true });
   const layouts = ["ui/Unit1.ui", "ui/Unit2.ui"].map((file) => readLayout(fs.readFileSync(source(file), "utf8")));
   const images = collectImages(layouts, outDir);
-  subsetFont(path.join(FONT_DIR, "FreeSans.ttf"), path.join(outDir, "freesans.woff2"));
-  subsetFont(path.join(FONT_DIR, "FreeSansBold.ttf"), path.join(outDir, "freesans-bold.woff2"));
+  subsetFont(path.join(FREEFONT, "FreeSans.ttf"), path.join(outDir, "freesans.woff2"));
+  subsetFont(path.join(FREEFONT, "FreeSansBold.ttf"), path.join(outDir, "freesans-bold.woff2"));
+  subsetFont(path.join(DEJAVU, "DejaVuSansCondensed.ttf"), path.join(outDir, "dejavu-sans-condensed.woff2"));
   writeManifest(outDir);
   writePage(layouts, images, outDir);
   writeScripts(coreJs, outDir);

@@ -129,13 +129,20 @@ function placeCss(form, control) {
   return `${selector}{left:${x}px;top:${y}px;width:${width}px;height:${height}px}`;
 }
 
+// The web fonts that stand in for the layouts' "MS Sans Serif", as in the
+// desktop program: FreeSans keeps the captions near their designed widths,
+// but at 11 px and less it draws "í" like "i"; there DejaVu Sans Condensed.
+const LARGEST_SMALL_PIXEL_SIZE = 11;
+export const fontFamily = (pixelSize) =>
+  pixelSize <= LARGEST_SMALL_PIXEL_SIZE ? '"TPM Sans Small", sans-serif' : '"TPM Sans", sans-serif';
+
 // Fonts and colours hold in every layout. A label's line is as high as its
 // designed box, so its text sits where the layout has it.
 function lookCss(form, control) {
   const rules = [];
   const font = control.font;
   if (font) {
-    rules.push(`--font-px:${font.pixelSize}`);
+    rules.push(`--font-px:${font.pixelSize}`, `font-family:${fontFamily(font.pixelSize)}`);
     if (font.bold) rules.push("font-weight:bold");
     if (font.underline) rules.push("text-decoration:underline");
   }
@@ -154,7 +161,8 @@ export function panelHtml(form, images = new Map()) {
 }
 
 export function panelCss(form) {
-  const formRules = [`--font-px:${form.font?.pixelSize ?? 11}`];
+  const formPixelSize = form.font?.pixelSize ?? 11;
+  const formRules = [`--font-px:${formPixelSize}`, `font-family:${fontFamily(formPixelSize)}`];
   if (form.background) formRules.push(`--panel-bg:${rgb(form.background)}`);
   const look = [`#${form.name}{${formRules.join(";")}}`, ...form.controls.map((control) => lookCss(form, control))];
   const wide = [`#${form.name}{width:${form.width}px;height:${form.height}px}`,
