@@ -1,6 +1,7 @@
 // tpm-calc: the calculator's computation for many sets of inputs at once.
 
 #include <getopt.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -257,7 +258,9 @@ int main(int argc, char** argv) {
   }
   std::string note;
   std::FILE* const opened = in;
-  in = tpm::cli::OpenDecoded(opened, encoding, note);
+  // Typed input is UTF-8 and read line by line, not in blocks to be checked.
+  const bool typed = ::isatty(::fileno(opened)) == 1 && !encoding;
+  if (!typed) in = tpm::cli::OpenDecoded(opened, encoding, note);
   if (in == nullptr) {
     if (opened != stdin) std::fclose(opened);
     return Failure("cannot convert the input to UTF-8");
@@ -267,7 +270,7 @@ int main(int argc, char** argv) {
   if (document != Document::Csv) {
     out = std::fopen(documentPath.c_str(), "wb");
     if (out == nullptr) {
-      std::fclose(in);
+      if (in != opened) std::fclose(in);
       if (opened != stdin) std::fclose(opened);
       return Failure("cannot write " + documentPath + ": " + std::strerror(errno));
     }
@@ -279,7 +282,7 @@ int main(int argc, char** argv) {
     case Document::Worksheet: end = tpm::cli::RunWorksheet(in, out, read); break;
     case Document::Key: end = tpm::cli::RunAnswerKey(in, out, read); break;
   }
-  std::fclose(in);
+  if (in != opened) std::fclose(in);
   if (opened != stdin) std::fclose(opened);
   const bool closed = out == stdout || std::fclose(out) == 0;
   switch (end) {
