@@ -39,6 +39,7 @@ td, th { padding: 0.15mm 1mm; border-bottom: 0.2mm solid #c9d6d6; text-align: le
 th { background: #e3eeee; }
 td.entry, td.result { font-family: "FreeMono", "DejaVu Sans Mono", monospace; white-space: pre; max-width: 30mm; overflow: hidden; text-overflow: ellipsis; text-align: right; }
 td.symbol, td.unit, td.percent { white-space: nowrap; }
+td.field { font-family: "FreeMono", "DejaVu Sans Mono", monospace; white-space: pre-wrap; overflow-wrap: anywhere; }
 td.percent { text-align: right; color: #333; }
 .message { border: 0.4mm solid #b00020; padding: 2mm 3mm; margin: 3mm 0; }
 .message.refused { border-color: #c77c00; }
@@ -245,6 +246,9 @@ void AppendSection(std::string& out, const Shift& shift, const RecordResult& res
     AppendError(out, std::get<RecordError>(result).text);
   } else {
     AppendError(out, std::get<RecordError>(result).text);
+    out += "<h2>Pole záznamu</h2><table>";
+    for (const std::string& field : shift.fields) out += "<tr><td class=\"field\">" + Escaped(field) + "</td></tr>";
+    out += "</table>";
   }
   out += "</section>\n";
 }

@@ -110,6 +110,7 @@ TEST_F(Report, FailuresDoNotStopTheReport) {
   EXPECT_TRUE(WellFormed(page));
   EXPECT_EQ(Count(page, "<section class=\"record\">"), 3);
   EXPECT_NE(page.find("The record has 3 fields instead of 12 (or 13 with a label first)."), std::string::npos);
+  EXPECT_NE(page.find("<td class=\"field\">3</td>"), std::string::npos);
   EXPECT_NE(page.find("Floating point overflow."), std::string::npos);
   EXPECT_NE(page.find("> 122500<"), std::string::npos);
 }

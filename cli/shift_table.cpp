@@ -120,6 +120,7 @@ Shift ShiftTable::ShiftOf(std::span<const std::string> fields, std::size_t field
     if (fieldCount != columns_->count) {
       shift.shapeError = "The record has " + Plural(fieldCount) + " instead of " +
                          std::to_string(columns_->count) + " like the header.";
+      shift.fields.assign(fields.begin(), fields.end());
       return shift;
     }
     if (columns_->label) shift.label = fields[*columns_->label];
@@ -130,6 +131,7 @@ Shift ShiftTable::ShiftOf(std::span<const std::string> fields, std::size_t field
   if (fieldCount != kInputCount && fieldCount != kInputCount + 1) {
     shift.shapeError = "The record has " + Plural(fieldCount) + " instead of " + std::to_string(kInputCount) +
                        " (or " + std::to_string(kInputCount + 1) + " with a label first).";
+    shift.fields.assign(fields.begin(), fields.end());
     return shift;
   }
   const std::size_t first = fieldCount - kInputCount;

@@ -33,6 +33,7 @@ struct Shift {
   std::string label;                 // its label; empty when it has none
   std::vector<std::string> entries;  // the twelve entry texts in field order; empty on a shape error
   std::optional<std::string> shapeError;  // how many fields it had, when it cannot be a shift
+  std::vector<std::string> fields;        // its fields as read, on a shape error
 };
 
 struct HeaderRecord {};
