@@ -11,6 +11,18 @@
   const RESULT_LABELS = ["Label31", "Label32", "Label33", "Label34", "Label35", "Label36", "Label37", "Label38",
     "Label39", "Label40", "Label41"].map((name) => document.getElementById(`Form2-${name}`));
 
+  // The core's script runs after this one (it is deferred, this one is at
+  // the end of the page): window.tpmReady is there by DOMContentLoaded.
+  function coreReady() {
+    if (window.tpmReady) return window.tpmReady;
+    return new Promise((resolve, reject) => {
+      document.addEventListener("DOMContentLoaded", () => {
+        if (window.tpmReady) resolve(window.tpmReady);
+        else reject(new Error("tpm.js se nenačetl"));
+      });
+    });
+  }
+
   const titlePanel = document.getElementById("Form1");
   const calculatorPanel = document.getElementById("Form2");
   const exitButton = document.getElementById("Form1-Button1");
@@ -98,7 +110,7 @@
   }
 
   async function compute() {
-    const api = await window.tpmReady;
+    const api = await coreReady();
     const outcome = api.compute(ENTRY_FIELDS.map((field) => field.value), separator);
     if (outcome.kind === "ok") {
       outcome.texts.forEach((text, index) => { RESULT_LABELS[index].textContent = text; });
@@ -148,7 +160,7 @@
 
   // "tpm-interactive": the core and the font are there (make bench-web).
   const loading = document.getElementById("page-loading");
-  Promise.all([window.tpmReady, document.fonts ? document.fonts.ready : null]).then(
+  Promise.all([coreReady(), document.fonts ? document.fonts.ready : null]).then(
     () => {
       loading.hidden = true;
       performance.mark("tpm-interactive");

@@ -75,9 +75,13 @@ function writeManifest(outDir) {
 function writePage(layouts, images, outDir) {
   const panels = layouts.map((layout) => panelHtml(layout, images.get(layout.name))).join("\n");
   const styles = layouts.map(panelCss).join("") + fs.readFileSync(source("web/src/style.css"), "utf8");
+  // The page's own script runs at the end of the body, where every control
+  // it binds is there; it waits for the core through window.tpmReady.
+  const script = fs.readFileSync(source("web/src/page.js"), "utf8");
   const page = fs.readFileSync(source("web/src/index.html"), "utf8")
     .replace("<!--PANELS-->", () => panels)
-    .replace("/*STYLES*/", () => styles);
+    .replace("/*STYLES*/", () => styles)
+    .replace("/*PAGE_SCRIPT*/", () => script);
   fs.writeFileSync(path.join(outDir, "index.html"), page);
 }
 
@@ -85,7 +89,6 @@ function writeScripts(coreJs, outDir) {
   const core = fs.readFileSync(coreJs, "utf8");
   const api = fs.readFileSync(source("web/src/tpm-api.js"), "utf8");
   fs.writeFileSync(path.join(outDir, "tpm.js"), `${core}\n${api}`);
-  fs.copyFileSync(source("web/src/page.js"), path.join(outDir, "page.js"));
 }
 
 // The service worker lists every other file of the site; its store is named
