@@ -15,12 +15,13 @@ std::vector<std::string> PlausibilityNotes(const CalculatorState& state, bool co
   const auto& input = state.InputValues;
   const auto number = [separator](long double value) { return FloatToStr(value, separator); };
   std::vector<std::string> notes;
+  std::string negative;
   for (InputField field : AllOf<InputField>()) {
     if (input[field] < 0) {
-      notes.push_back("Zadaná hodnota " + std::string(kInputs[field].symbol) + " je záporná (" +
-                      number(input[field]) + ").");
+      negative += (negative.empty() ? "" : ", ") + std::string(kInputs[field].symbol) + " = " + number(input[field]);
     }
   }
+  if (!negative.empty()) notes.push_back("Záporné zadané hodnoty: " + negative + ".");
   const long double downtimes = static_cast<long double>(input[Torg]) + input[Tosob] + input[Tpu] + input[Tup] +
                                 input[Tps] + input[Ttp];
   if (downtimes > input[Tpcs]) {

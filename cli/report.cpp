@@ -53,6 +53,7 @@ svg line.reference { stroke: #8a5a00; stroke-width: 2; }
 ol.formulas { margin: 0; padding-left: 5mm; }
 ol.formulas li { margin: 1.2mm 0; line-height: 1.35; }
 div.analysis svg.chart { margin: 2mm 0 4mm; }
+div.losses { break-inside: avoid; page-break-inside: avoid; }
 div.analysis p.note { margin: 2mm 0; }
 .number { font-family: "FreeMono", "DejaVu Sans Mono", monospace; }
 p.note { color: #333; margin: 1mm 0; }
@@ -184,7 +185,7 @@ void AppendEffectiveness(std::string& out, const CalculatorState& state, const I
 }
 
 void AppendLosses(std::string& out, const CalculatorState& state, char32_t separator) {
-  out += "<h2>Šest velkých ztrát jako čas</h2>";
+  out += "<div class=\"losses\"><h2>Šest velkých ztrát jako čas</h2>";
   AppendLossChart(out, state, separator);
   out += "<p class=\"note\">Z provozního času směny se postupně odečítají ztráty, až zbude čas, za který by se "
          "jmenovitou výkonností vyrobily jen dobré kusy. Šest velkých ztrát TPM odpovídá veličinám kapitoly takto: "
@@ -192,7 +193,7 @@ void AppendLosses(std::string& out, const CalculatorState& state, char32_t separ
          "operativní čas − Qh/Wjm, 5 vady v procesu = Zchyb/Wjm, 6 náběh výroby = Znab/Wjm. Přibližné je to u "
          "ztráty 3, kde Ttp zahrnuje i odstraňování technologických poruch, a u ztráty 4, do které spadnou i "
          "nezaznamenané krátké zastávky. Torg, Tosob a Tpu nejsou ztráty zařízení, ale plánovaný a organizační "
-         "čas.</p>";
+         "čas.</p></div>";
 }
 
 // The second page of a computed shift: the products and the formulas.

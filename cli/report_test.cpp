@@ -149,7 +149,7 @@ TEST_F(Report, LossesPercentagesAndPlausibilityNotes) {
   EXPECT_NE(page.find(">87,50 %<"), std::string::npos);
   EXPECT_NE(page.find("nazývá OEE"), std::string::npos);
   EXPECT_EQ(Count(page, "class=\"notes\""), 1);
-  for (const char* note : {"Zadaná hodnota Torg je záporná (-500).", "Zchyb + Znab = 6000 kusů",
+  for (const char* note : {"Záporné zadané hodnoty: Torg = -500.", "Zchyb + Znab = 6000 kusů",
                            "na víc než 100 % (38461,5 %)"}) {
     EXPECT_NE(page.find(note), std::string::npos) << note;
   }
