@@ -15,7 +15,7 @@ import zlib from "node:zlib";
 import { launchBrowser } from "../tools/browser.mjs";
 import { serve } from "../tools/static-server.mjs";
 
-const RUNS = 15;
+const RUNS = 21;
 const BATCH = 20000;
 const EXAMPLE = ["28800", "1800", "1800", "1200", "900", "600", "300", "0,5", "10000", "150", "50", "12,5"];
 
@@ -44,18 +44,15 @@ function referenceSite(bytes) {
   return folder;
 }
 
-async function timeLoads(browser, url, measure) {
-  const times = [];
-  for (let run = 0; run < RUNS; ++run) {
-    // No request filter here: it would sit in every request's way. The page
-    // asks for nothing but its own files.
-    const context = await browser.newContext({ serviceWorkers: "block" });
-    const page = await context.newPage();
-    await page.goto(url);
-    times.push(await page.evaluate(measure));
-    await context.close();
-  }
-  return median(times);
+async function timeLoad(browser, url, measure) {
+  // No request filter here: it would sit in every request's way. The pages
+  // ask for nothing but their own files.
+  const context = await browser.newContext({ serviceWorkers: "block" });
+  const page = await context.newPage();
+  await page.goto(url);
+  const time = await page.evaluate(measure);
+  await context.close();
+  return time;
 }
 
 async function main(site) {
@@ -65,17 +62,26 @@ async function main(site) {
   const referenceServer = await serve(reference);
   const browser = await launchBrowser();
   try {
-    const interactive = await timeLoads(browser, `${server.url}?separator=,`, async () => {
-      await window.tpmReady;
-      await document.fonts.ready;
-      await new Promise((resolve) => setTimeout(resolve, 0));
-      return performance.getEntriesByName("tpm-interactive")[0].startTime;
-    });
-    const plain = await timeLoads(browser, referenceServer.url, async () => {
-      await new Promise((resolve) => (document.readyState === "complete" ? resolve() : addEventListener("load", resolve)));
-      await new Promise((resolve) => setTimeout(resolve, 0));
-      return performance.getEntriesByType("navigation")[0].loadEventEnd;
-    });
+    // The two pages load in turn, so that both meet the same load of the
+    // machine.
+    const interactiveTimes = [];
+    const plainTimes = [];
+    for (let run = 0; run < RUNS; ++run) {
+      interactiveTimes.push(await timeLoad(browser, `${server.url}?separator=,`, async () => {
+        await new Promise((resolve) => (document.readyState === "complete" ? resolve() : addEventListener("load", resolve)));
+        await window.tpmReady;
+        await document.fonts.ready;
+        await new Promise((resolve) => setTimeout(resolve, 0));
+        return performance.getEntriesByName("tpm-interactive")[0].startTime;
+      }));
+      plainTimes.push(await timeLoad(browser, referenceServer.url, async () => {
+        await new Promise((resolve) => (document.readyState === "complete" ? resolve() : addEventListener("load", resolve)));
+        await new Promise((resolve) => setTimeout(resolve, 0));
+        return performance.getEntriesByType("navigation")[0].loadEventEnd;
+      }));
+    }
+    const interactive = median(interactiveTimes);
+    const plain = median(plainTimes);
 
     const context = await browser.newContext();
     const page = await context.newPage();
