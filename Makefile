@@ -96,11 +96,14 @@ bench: bench-deps
 	cmake --build --preset bench -j $(JOBS)
 	build-bench/bench/tpm_bench
 
-# Redraws the program's pictures and the README's window and page pictures.
-pictures: build web web/node_modules/.package-lock.json
+# Redraws the program's pictures and the README's window pictures.
+pictures: build
 	QT_QPA_PLATFORM=offscreen build/tools/make_pictures/make_pictures ui/resources packaging/icons
 	tools/render-windows
 	tools/render-handout
+
+# Redraws the README's pictures of the web page.
+pictures-web: web web/node_modules/.package-lock.json
 	node web/tools/screenshots.mjs build-web/site docs
 
 # Start-up time and peak memory of tpm beside a bare Qt window, under Xvfb.
