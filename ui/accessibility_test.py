@@ -3,24 +3,10 @@ A typed into the fields found by their captions, "Spočítat" pressed, and each
 of the eleven results read back beside its caption."""
 
 import sys
-import time
 
 import pyatspi
 
-INPUTS = [
-    ("Provozní čas směny [s]", "28800"),
-    ("Organizační (výrobní) prostoje [s]", "1800"),
-    ("Čas na odpočinek a osobní potřebu [s]", "1800"),
-    ("Prostoj v důsledku preventivní údržby [s]", "1200"),
-    ("Prostoj v důsledku údržby po poruše [s]", "900"),
-    ("Prostoj v důsledku přestavování a seřizování [s]", "600"),
-    ("prostoj v důsledku odstraňování technologických poruch [s]", "300"),
-    ("Jmenovitá (teoretická) výkonnost výrobního zařízení [kus/s]", "0,5"),
-    ("Hrubá produkce za operativní čas směny [kus]", "10000"),
-    ("Počet neshodných výrobků v důsledku chybného výrobního procesu [kus]", "150"),
-    ("Počet neshodných výrobků v důsledku náběhu výroby [kus]", "50"),
-    ("Výrobní cena jednoho výrobku [Kč/kus]", "12,5"),
-]
+from x11_session import INPUTS, application, nodes, press, type_entries, wait_for
 
 RESULTS = [
     ("Produktivní čas směny:", "25200"),
@@ -37,58 +23,11 @@ RESULTS = [
 ]
 
 
-def wait_for(what, find, seconds=20.0):
-    """Polls `find` until it returns something; fails the test after `seconds`."""
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        try:
-            found = find()
-        except Exception:  # the tree changes while it is walked
-            found = None
-        if found:
-            return found
-        time.sleep(0.2)
-    sys.exit(f"accessibility test: {what} not found within {seconds:.0f} s")
-
-
-def application():
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == "tpm":
-            return app
-    return None
-
-
-def nodes(root):
-    """Every accessible under root, breadth first."""
-    queue = [root]
-    while queue:
-        node = queue.pop(0)
-        yield node
-        queue.extend(child for child in node if child is not None)
-
-
-def showing(node):
-    return node.getState().contains(pyatspi.STATE_SHOWING)
-
-
-def find(app, role, name):
-    for node in nodes(app):
-        if node.getRole() == role and node.name == name and showing(node):
-            return node
-    return None
-
-
-def press(app, name):
-    button = wait_for(f'button "{name}"', lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, name))
-    button.queryAction().doAction(0)
-
 
 def main():
     app = wait_for("the application tpm on the accessibility bus", application)
     press(app, "TPM")
-    for caption, text in INPUTS:
-        field = wait_for(f'entry field "{caption}"', lambda c=caption: find(app, pyatspi.ROLE_TEXT, c))
-        field.queryEditableText().setTextContents(text)
+    type_entries(app, INPUTS)
     press(app, "Spočítat")
 
     failures = []
