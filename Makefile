@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 300
 
 .PHONY: all help deps test-deps bench-deps web-deps configure build run package test test-main test-leaks \
-  test-asan test-fuzz test-web bench bench-startup bench-web fuzz pictures web serve-web clean
+  test-asan test-fuzz test-web bench bench-startup bench-web fuzz pictures pictures-web web serve-web clean
 
 all: build
 
@@ -25,6 +25,7 @@ help:
 	@echo "make bench-web      load time and size of the web site"
 	@echo "make fuzz           the libFuzzer target for FUZZ_SECONDS (default 300)"
 	@echo "make pictures       redraw the icon, emblem and the README's pictures"
+	@echo "make pictures-web   redraw the README's pictures of the web page"
 	@echo "make deps           install what building and running need"
 	@echo "make test-deps      install that and the test tools"
 	@echo "make clean          remove every build tree"
