@@ -2,28 +2,36 @@
 # is missing first. Each build tree has its configure line in
 # CMakePresets.json: build/ (the program and its tests), build-asan/ (the core
 # under AddressSanitizer and UBSan), build-fuzz/ (clang, libFuzzer),
-# build-bench/ (optimised, with Google Benchmark), build-web/core/ (the core in
+# build-bench/ and build-bench-soft/ (optimised, with Google Benchmark),
+# build-soft/ (core and
+# tpm-calc in SoftExtended), build-aarch64/ (core and tpm-calc for ARM64,
+# tested under qemu), build-web/core/ (the core in
 # WebAssembly, for the web site build-web/site/).
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 300
+DIFFERENTIAL_OPERATIONS ?= 30000000
 
 .PHONY: all help deps test-deps bench-deps web-deps configure build run package test test-main test-leaks \
-  test-asan test-fuzz test-web bench bench-startup bench-web fuzz pictures pictures-web web serve-web clean
+  test-asan test-soft test-aarch64 test-fuzz test-web bench bench-startup bench-web fuzz differential \
+  build-aarch64 pictures pictures-web web serve-web clean
 
 all: build
 
 help:
 	@echo "make run            build tpm and tpm-calc only, then start tpm"
-	@echo "make test           every test: sanitizers, fuzzing, leaks, web, then all tests of build/"
+	@echo "make test           every test: sanitizers, fuzzing, SoftExtended, ARM64 under qemu, leaks, web,"
+	@echo "                    then all tests of build/"
 	@echo "make build          the program, its tests and tools in build/"
 	@echo "make package        the Debian package build/tpm_VERSION_ARCH.deb"
 	@echo "make web            the web site in build-web/site/"
 	@echo "make serve-web      serve the web site on port 8080"
-	@echo "make bench          the core's benchmarks (build-bench/)"
+	@echo "make bench          the core's benchmarks, x87 and SoftExtended (build-bench/, build-bench-soft/)"
 	@echo "make bench-startup  start-up time and memory of tpm under Xvfb"
 	@echo "make bench-web      load time and size of the web site"
-	@echo "make fuzz           the libFuzzer target for FUZZ_SECONDS (default 300)"
+	@echo "make fuzz           each libFuzzer target for FUZZ_SECONDS (default 300)"
+	@echo "make differential   SoftExtended against the x87 unit, DIFFERENTIAL_OPERATIONS (default 30 million)"
+	@echo "make build-aarch64  the core and tpm-calc for ARM64 Linux in build-aarch64/"
 	@echo "make pictures       redraw the icon, emblem and the README's pictures"
 	@echo "make pictures-web   redraw the README's pictures of the web page"
 	@echo "make deps           install what building and running need"
@@ -63,7 +71,7 @@ package: configure
 	cd build && cpack -G DEB
 
 # The main tests run last, so that their summary closes the output.
-test: test-asan test-fuzz test-leaks test-main
+test: test-asan test-fuzz test-soft test-aarch64 test-leaks test-main
 
 test-main: test-deps build
 	ctest --preset default -j $(JOBS)
@@ -81,21 +89,51 @@ test-asan: test-deps
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
+# The core and tpm-calc once more, computing in SoftExtended instead of the
+# x87 unit: every test, the differential test against the unit among them.
+test-soft: test-deps
+	cmake --preset soft
+	cmake --build --preset soft -j $(JOBS)
+	ctest --preset soft -j $(JOBS)
+
+# The core and tpm-calc for ARM64 Linux, cross-built with Debian's
+# g++-aarch64-linux-gnu into build-aarch64/ (build-aarch64/cli/tpm-calc).
+build-aarch64: test-deps
+	cmake --preset aarch64
+	cmake --build --preset aarch64 -j $(JOBS)
+
+# Their tests, the core's and tpm-calc's end to end, under qemu-aarch64.
+test-aarch64: build-aarch64
+	ctest --preset aarch64 -j $(JOBS)
+
 build-fuzz/fuzz/number_text_fuzzer: test-deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 
-# A short run over the committed seed corpus; new inputs go to a scratch folder.
+# Short runs over the committed seed corpora; new inputs go to a scratch folder.
 test-fuzz: build-fuzz/fuzz/number_text_fuzzer
 	fuzz/run build-fuzz/fuzz/number_text_fuzzer 20
+	fuzz/run build-fuzz/fuzz/soft_extended_fuzzer 10 fuzz/soft_extended_corpus 21
 
 fuzz: build-fuzz/fuzz/number_text_fuzzer
 	fuzz/run build-fuzz/fuzz/number_text_fuzzer $(FUZZ_SECONDS)
+	fuzz/run build-fuzz/fuzz/soft_extended_fuzzer $(FUZZ_SECONDS) fuzz/soft_extended_corpus 21
 
+# SoftExtended against the x87 unit on DIFFERENTIAL_OPERATIONS operands (make
+# test compares 3 million); any seed through DIFFERENTIAL_SEED.
+differential: build
+	TPM_DIFFERENTIAL_OPERATIONS=$(DIFFERENTIAL_OPERATIONS) TPM_DIFFERENTIAL_SEED=$(DIFFERENTIAL_SEED) \
+	  build/calc/x87_reference_tests --gtest_filter=SoftExtendedDifferential.*
+
+# The figures of the x87 build, then the core's figures once more computed in
+# SoftExtended (build-bench-soft/).
 bench: bench-deps
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
+	cmake --preset bench-soft
+	cmake --build --preset bench-soft -j $(JOBS)
 	build-bench/bench/tpm_bench
+	build-bench-soft/bench/tpm_bench --benchmark_filter=/SoftExtended
 
 # Redraws the program's pictures and the README's window pictures.
 pictures: build
@@ -137,4 +175,4 @@ serve-web: web
 	node web/tools/static-server.mjs build-web/site 8080
 
 clean:
-	rm -rf build build-asan build-fuzz build-bench build-web
+	rm -rf build build-asan build-soft build-aarch64 build-fuzz build-bench build-bench-soft build-web

@@ -1,4 +1,6 @@
-// Each figure beside its reference, measured in the same run.
+// Each figure beside its reference, measured in the same run. The core's
+// figures carry the arithmetic it was built with in their names: make bench
+// runs them once more from the SoftExtended build.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -8,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <type_traits>
 
 #include "batch.h"
 #include "calc/decimal_separator.h"
@@ -20,7 +23,13 @@
 
 namespace {
 
-using tpm::Extended;
+// "x87" where the core computes in the unit's long double, else "SoftExtended".
+constexpr const char* kArithmetic = std::is_same_v<tpm::Extended, long double> ? "x87" : "SoftExtended";
+
+// A benchmark of the core, named with its arithmetic.
+benchmark::internal::Benchmark* CoreBenchmark(const char* name, void (*function)(benchmark::State&)) {
+  return benchmark::RegisterBenchmark((std::string(name) + "/" + kArithmetic).c_str(), function);
+}
 
 // Entry texts as students type them, with "," and with "." for strtold.
 constexpr std::array<const char*, 8> kCommaTexts = {"28800", "1800", "299,75", "0,5",
@@ -41,7 +50,7 @@ void ComputeIndicatorsExampleA(benchmark::State& state) {
     benchmark::DoNotOptimize(tpm::ComputeIndicators(calculator, U','));
   }
 }
-BENCHMARK(ComputeIndicatorsExampleA);
+const auto* const kComputeIndicatorsExampleARegistered = CoreBenchmark("ComputeIndicatorsExampleA", ComputeIndicatorsExampleA);
 
 void StrToFloat(benchmark::State& state) {
   for (auto _ : state) {
@@ -49,7 +58,7 @@ void StrToFloat(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kCommaTexts.size());
 }
-BENCHMARK(StrToFloat);
+const auto* const kStrToFloatRegistered = CoreBenchmark("StrToFloat", StrToFloat);
 
 void Reference_strtold(benchmark::State& state) {
   for (auto _ : state) {
@@ -71,14 +80,14 @@ void DisplayEach(benchmark::State& state, Display display) {
 // snprintf with the nearest format, into a std::string as our forms return.
 std::string Snprintf(const char* format, double value) {
   char buffer[40];
-  const int length = std::snprintf(buffer, sizeof buffer, format, static_cast<Extended>(value));
+  const int length = std::snprintf(buffer, sizeof buffer, format, static_cast<long double>(value));
   return std::string(buffer, static_cast<std::size_t>(length));
 }
 
 void FloatToStr(benchmark::State& state) {
   DisplayEach(state, [](double value) { return tpm::FloatToStr(value, U','); });
 }
-BENCHMARK(FloatToStr);
+const auto* const kFloatToStrRegistered = CoreBenchmark("FloatToStr", FloatToStr);
 
 void Reference_snprintf_15g(benchmark::State& state) {
   DisplayEach(state, [](double value) { return Snprintf("%.15Lg", value); });
@@ -88,7 +97,7 @@ BENCHMARK(Reference_snprintf_15g);
 void Format_4_4f(benchmark::State& state) {
   DisplayEach(state, [](double value) { return tpm::Format(tpm::kFixed4_4, value, U','); });
 }
-BENCHMARK(Format_4_4f);
+const auto* const kFormat44fRegistered = CoreBenchmark("Format_4_4f", Format_4_4f);
 
 void Reference_snprintf_4_4f(benchmark::State& state) {
   DisplayEach(state, [](double value) { return Snprintf("%4.4Lf", value); });

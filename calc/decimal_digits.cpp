@@ -1,11 +1,10 @@
 #include "decimal_digits.h"
 
+#include <algorithm>
 #include <bit>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <optional>
+
+#include "big_unsigned.h"
 
 namespace tpm {
 
@@ -26,23 +25,16 @@ constexpr auto kPowersOfFive = [] {
 }();
 constexpr int kMaxExactScale = 27;
 
-// value = significand × 2^exponent, read straight from the 80-bit layout:
-// 64-bit significand with explicit integer bit, then sign and 15-bit exponent.
+// value = significand × 2^exponent, from the format's fields.
 struct BinaryValue {
   std::uint64_t significand = 0;
   int exponent = 0;
 };
 
 BinaryValue Decompose(Extended positive) {
-  unsigned char bytes[sizeof(Extended)];
-  std::memcpy(bytes, &positive, sizeof bytes);
-  std::uint64_t significand = 0;
-  std::uint16_t signAndExponent = 0;
-  std::memcpy(&significand, bytes, 8);
-  std::memcpy(&signAndExponent, bytes + 8, 2);
-  const int biased = signAndExponent & 0x7FFF;
+  const ExtendedBits bits = BitsOf(positive);
   // Subnormals share the exponent of the smallest normals (biased 1).
-  return {significand, (biased == 0 ? 1 : biased) - 16383 - 63};
+  return {bits.significand, std::max<int>(bits.biasedExponent, 1) - 16383 - 63};
 }
 
 // floor(v × 10^scale) and where the rest lies against one half.
@@ -88,16 +80,32 @@ constexpr auto kPowersOfTen = [] {
   return powers;
 }();
 
-// The exact path: find E with 10^17 <= floor(v × 10^(18 - E)) < 10^18, then
-// round the rest to nearest, ties to even. Values from about 1E-9 to 1E45,
-// which holds every figure of a real shift, take this path.
-std::optional<SignificantDigits> EighteenDigitsExactly(Extended positive) {
-  const BinaryValue v = Decompose(positive);
-  // v lies in [2^(bits-1), 2^bits), so E is floor((bits-1) log10 2) + 1 or one
-  // more; the loop settles which.
+// The decimal exponent E of v, 10^(E-1) <= v < 10^E, or one less: v lies in
+// [2^(bits-1), 2^bits), so E is floor((bits-1) log10 2) + 1 or one more.
+int EstimatedDecimalExponent(BinaryValue v) {
   const int bits = 64 - std::countl_zero(v.significand) + v.exponent;
   // 78913 / 2^18 is log10 2 to six digits; the shift floors, negatives too.
-  int exponent = (((bits - 1) * 78913) >> 18) + 1;
+  // Over the extended range (|bits| < 16500) the error stays below 0.02, so
+  // the estimate is off by at most one more; the callers' loops settle it.
+  return (((bits - 1) * 78913) >> 18) + 1;
+}
+
+// 18 digits and the rest against one half to the digits rounded to nearest,
+// ties to even, a carry into a 19th digit giving 10^17 and E + 1.
+SignificantDigits RoundedDigits(std::uint64_t digits, int restAgainstHalf, int exponent) {
+  const bool roundUp = restAgainstHalf > 0 || (restAgainstHalf == 0 && digits % 2 == 1);
+  if (roundUp && ++digits == kTenTo18) {  // 999...9.5 carries into a 19th digit
+    digits = kTenTo17;
+    ++exponent;
+  }
+  return SignificantDigits{digits, exponent};
+}
+
+// The fast exact path: find E with 10^17 <= floor(v × 10^(18 - E)) < 10^18,
+// then round the rest to nearest, ties to even. Values from about 1E-9 to
+// 1E45, which holds every figure of a real shift, take this path.
+std::optional<SignificantDigits> EighteenDigitsIn128Bits(BinaryValue v) {
+  int exponent = EstimatedDecimalExponent(v);
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int scale = DecimalDigits::kMaxDigits - exponent;
     if (scale > kMaxExactScale || scale < -kMaxExactScale) return std::nullopt;
@@ -111,49 +119,84 @@ std::optional<SignificantDigits> EighteenDigitsExactly(Extended positive) {
       --exponent;
       continue;
     }
-    auto digits = static_cast<std::uint64_t>(scaled->whole);
-    const bool roundUp =
-        scaled->restAgainstHalf > 0 || (scaled->restAgainstHalf == 0 && digits % 2 == 1);
-    if (roundUp && ++digits == kTenTo18) {  // 999...9.5 carries into a 19th digit
-      digits = kTenTo17;
-      ++exponent;
-    }
-    return SignificantDigits{digits, exponent};
+    return RoundedDigits(static_cast<std::uint64_t>(scaled->whole), scaled->restAgainstHalf, exponent);
   }
   return std::nullopt;
 }
 
-}  // namespace
-
-namespace detail {
-
-SignificantDigits EighteenSignificantDigitsByPrintf(Extended positive) {
-  // "%.17Le" writes d.ddddddddddddddddde±x, exactly rounded under the current
-  // rounding mode (to nearest, ties to even). The decimal point follows the C
-  // locale of the process, so only the digits and the exponent are read.
-  char text[64];
-  std::snprintf(text, sizeof text, "%.17Le", positive);
-  SignificantDigits result;
-  const char* p = text;
-  for (; *p != 'e' && *p != '\0'; ++p) {
-    if (*p >= '0' && *p <= '9') result.digits = result.digits * 10 + static_cast<std::uint64_t>(*p - '0');
+// floor(numerator / denominator) where it is below 2^64, and the rest against
+// one half; nothing when the quotient would not fit. Long division, one
+// quotient bit at a time: slow, but only the far ends of the range come here.
+std::optional<Scaled> DivideExactly(BigUnsigned numerator, const BigUnsigned& denominator) {
+  BigUnsigned shifted = denominator;
+  shifted.ShiftLeft(64);
+  if (Compare(numerator, shifted) >= 0) return std::nullopt;
+  std::uint64_t quotient = 0;
+  for (int bit = 63; bit >= 0; --bit) {
+    shifted = denominator;
+    shifted.ShiftLeft(bit);
+    if (Compare(numerator, shifted) >= 0) {
+      numerator.Subtract(shifted);
+      quotient |= std::uint64_t{1} << bit;
+    }
   }
-  result.exponent = *p == 'e' ? std::atoi(p + 1) + 1 : 0;  // d.ddd × 10^x = 0.dddd × 10^(x+1)
-  return result;
+  numerator.ShiftLeft(1);  // the rest doubled, against the denominator
+  return Scaled{quotient, Compare(numerator, denominator)};
 }
 
-}  // namespace detail
+// v × 10^scale = m × 5^scale × 2^(e + scale) as a fraction of big integers;
+// where the denominator is a power of two the quotient is read off the bits.
+std::optional<Scaled> ScaleWithBigIntegers(BinaryValue v, int scale) {
+  BigUnsigned numerator(v.significand);
+  BigUnsigned denominator(1);
+  if (scale >= 0) {
+    numerator.MultiplyByPowerOfFive(scale);
+  } else {
+    denominator.MultiplyByPowerOfFive(-scale);
+  }
+  const int twos = v.exponent + scale;
+  if (twos >= 0) {
+    numerator.ShiftLeft(twos);
+  } else if (scale >= 0) {  // numerator / 2^-twos
+    const int cut = -twos;
+    if (numerator.BitLength() - cut > 64) return std::nullopt;
+    const int rest = !numerator.Bit(cut - 1) ? -1 : (numerator.AnyBitBelow(cut - 1) ? 1 : 0);
+    return Scaled{numerator.BitsFrom(cut), rest};
+  } else {
+    denominator.ShiftLeft(-twos);
+  }
+  return DivideExactly(numerator, denominator);
+}
+
+// The slow exact path, for any finite positive value: the same search for E
+// with big integers.
+SignificantDigits EighteenDigitsWithBigIntegers(BinaryValue v) {
+  int exponent = EstimatedDecimalExponent(v);
+  for (;;) {
+    const std::optional<Scaled> scaled = ScaleWithBigIntegers(v, DecimalDigits::kMaxDigits - exponent);
+    if (!scaled || scaled->whole >= kTenTo18) {
+      ++exponent;
+    } else if (scaled->whole < kTenTo17) {
+      --exponent;
+    } else {
+      return RoundedDigits(static_cast<std::uint64_t>(scaled->whole), scaled->restAgainstHalf, exponent);
+    }
+  }
+}
+
+}  // namespace
 
 SignificantDigits EighteenSignificantDigits(Extended positive) {
-  if (std::optional<SignificantDigits> exact = EighteenDigitsExactly(positive)) return *exact;
-  return detail::EighteenSignificantDigitsByPrintf(positive);
+  const BinaryValue v = Decompose(positive);
+  if (std::optional<SignificantDigits> digits = EighteenDigitsIn128Bits(v)) return *digits;
+  return EighteenDigitsWithBigIntegers(v);
 }
 
 DecimalDigits DecimalDigits::Make(Extended value, int precision, int decimals) {
   DecimalDigits result;
   if (value == 0) return result;  // 1. zero, either sign
 
-  const SignificantDigits significant = EighteenSignificantDigits(std::fabs(value));  // 2.
+  const SignificantDigits significant = EighteenSignificantDigits(Abs(value));  // 2.
   int exponent = significant.exponent;
   const int wanted = exponent + decimals;  // 3.
   if (wanted < 0) return result;

@@ -44,13 +44,13 @@ class DecimalDigits {
 // rounded to nearest with ties to even, as one integer d1d2...d18 (from 10^17
 // to 10^18 - 1), and the exponent E with 0.d1...d18 × 10^E the rounded value.
 //
-// Speed: for values whose significand times 10^k (|k| <= 27) fits in 128
-// bits, which covers every display value of the calculator, the digits come
-// from one exact 128-bit multiplication or division; other values take the
-// C library's exact conversion. The integer path is why FloatToStr takes
-// 70-87 ns against 167-274 ns for snprintf("%.15Lg"), and Format("%4.4f")
-// 54-75 ns against 146-255 ns for snprintf("%4.4Lf") (make bench, 2-core
-// EPYC).
+// Integer arithmetic alone. For values whose significand times 10^k
+// (|k| <= 27) fits in 128 bits, which covers every display value of the
+// calculator, the digits come from one exact 128-bit multiplication or
+// division; the far ends of the range take big integers. The integer path is
+// why FloatToStr takes 70-87 ns against 167-274 ns for snprintf("%.15Lg"),
+// and Format("%4.4f") 54-75 ns against 146-255 ns for snprintf("%4.4Lf")
+// (make bench, 2-core EPYC).
 struct SignificantDigits {
   std::uint64_t digits = 0;
   int exponent = 0;
@@ -58,11 +58,5 @@ struct SignificantDigits {
   friend bool operator==(const SignificantDigits&, const SignificantDigits&) = default;
 };
 SignificantDigits EighteenSignificantDigits(Extended positive);
-
-namespace detail {
-// The same digits by the C library's exact conversion ("%.17Le"): the
-// reference for values outside the fast exact path, and for its tests.
-SignificantDigits EighteenSignificantDigitsByPrintf(Extended positive);
-}  // namespace detail
 
 }  // namespace tpm

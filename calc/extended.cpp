@@ -2,13 +2,16 @@
 
 #include <cfenv>
 #include <cmath>
+#if !TPM_SOFT_EXTENDED
 #include <fpu_control.h>
+#endif
 
 #include "exceptions.h"
 
 namespace tpm {
 
 void EstablishFloatingPointSettings() {
+#if !TPM_SOFT_EXTENDED
   // x87 control word: all faults masked (we test for them ourselves),
   // precision control 11 = 64-bit significand, rounding control 00 = nearest.
   constexpr fpu_control_t kAllFaultsMasked =
@@ -19,6 +22,7 @@ void EstablishFloatingPointSettings() {
   word = static_cast<fpu_control_t>((word & ~kPrecisionAndRounding) | _FPU_EXTENDED |
                                     _FPU_RC_NEAREST | kAllFaultsMasked);
   _FPU_SETCW(word);
+#endif
   std::fesetround(FE_TONEAREST);
   std::feclearexcept(FE_ALL_EXCEPT);
 }
@@ -29,9 +33,9 @@ namespace {
 // a trapping unit reports them. Only a finite result of finite operands is
 // free of faults, so the common path costs one test.
 CheckedExtended Checked(Extended a, Extended b, Extended r) {
-  if (std::isfinite(r)) return CheckedExtended(r);
-  if (std::isnan(r) && !std::isnan(a) && !std::isnan(b)) throw EInvalidOp();
-  if (std::isinf(r) && std::isfinite(a) && std::isfinite(b)) throw EOverflow();
+  if (IsFinite(r)) return CheckedExtended(r);
+  if (IsNaN(r) && !IsNaN(a) && !IsNaN(b)) throw EInvalidOp();
+  if (IsInf(r) && IsFinite(a) && IsFinite(b)) throw EOverflow();
   return CheckedExtended(r);
 }
 
@@ -51,13 +55,13 @@ CheckedExtended operator*(CheckedExtended a, CheckedExtended b) {
 
 CheckedExtended operator/(CheckedExtended a, CheckedExtended b) {
   // x / 0 for a finite non-zero x is the division fault; 0 / 0 is invalid.
-  if (b.value_ == 0 && a.value_ != 0 && std::isfinite(a.value_)) throw EZeroDivide();
+  if (b.value_ == 0 && a.value_ != 0 && IsFinite(a.value_)) throw EZeroDivide();
   return Checked(a.value_, b.value_, a.value_ / b.value_);
 }
 
 double NarrowToDouble(Extended value) {
-  const double narrowed = static_cast<double>(value);
-  if (std::isinf(narrowed) && std::isfinite(value)) throw EOverflow();
+  const double narrowed = ToDouble(value);
+  if (std::isinf(narrowed) && IsFinite(value)) throw EOverflow();
   return narrowed;
 }
 

@@ -94,9 +94,9 @@ TEST(Format, WritesTheFixedForms) {
 
 TEST(Format, FixedFormAtTheEdgeOfEighteenDigits) {
   // 10^18 - 1 is below 10^18 and keeps the fixed form; 10^18 leaves it.
-  EXPECT_EQ(Format(kFixed4_0, 999999999999999999.0L, U','), "999999999999999999");
-  EXPECT_EQ(Format(kFixed4_0, 1E18L, U','), "1E18");
-  EXPECT_EQ(Format(kFixed4_4, 123456789012345678.0L, U','), "123456789012345678,0000");
+  EXPECT_EQ(Format(kFixed4_0, Extended(999999999999999999ULL), U','), "999999999999999999");
+  EXPECT_EQ(Format(kFixed4_0, Extended(1000000000000000000ULL), U','), "1E18");
+  EXPECT_EQ(Format(kFixed4_4, Extended(123456789012345678ULL), U','), "123456789012345678,0000");
 }
 
 TEST(Format, WidthCountsCharactersNotBytes) {
@@ -105,8 +105,8 @@ TEST(Format, WidthCountsCharactersNotBytes) {
 }
 
 TEST(Format, AnyWidthAndNumberOfDecimals) {
-  EXPECT_EQ(Format(FixedForm{0, 2}, 1.0L, U'.'), "1.00");
-  EXPECT_EQ(Format(FixedForm{10, 1}, -0.25L, U','), "      -0,3");
+  EXPECT_EQ(Format(FixedForm{0, 2}, 1.0, U'.'), "1.00");
+  EXPECT_EQ(Format(FixedForm{10, 1}, -0.25, U','), "      -0,3");
 }
 
 TEST(Display, WritesAnIndicatorInItsForm) {

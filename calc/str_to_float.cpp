@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
 
 #include "decimal_separator.h"
 #include "exceptions.h"
+#include "powers_of_ten.h"
 #include "utf8.h"
 
 namespace tpm {
@@ -105,20 +105,13 @@ class Cursor {
   const char* end_;
 };
 
-// Powers of ten rounded to the extended format. The compiler converts each
-// decimal literal correctly rounded; up to 1E27 they are exact, since 5^27 <
-// 2^64.
-constexpr std::array<Extended, 32> kPowersUnit = {
-    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L,
-    1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L,
-    1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L};
-constexpr std::array<Extended, 16> kPowers32 = {
-    1e0L,   1e32L,  1e64L,  1e96L,  1e128L, 1e160L, 1e192L, 1e224L,
-    1e256L, 1e288L, 1e320L, 1e352L, 1e384L, 1e416L, 1e448L, 1e480L};
-// 10^(512 k) for k = 0 to 9; from k = 10 on (1E5120) the power itself lies
-// beyond the extended range (about 1.19E4932).
-constexpr std::array<Extended, 10> kPowers512 = {1e0L,    1e512L,  1e1024L, 1e1536L, 1e2048L,
-                                                 1e2560L, 1e3072L, 1e3584L, 1e4096L, 1e4608L};
+// Powers of ten rounded to the extended format, 10^0 to 10^31, then 10^(32 k)
+// for k = 0 to 15, then 10^(512 k) for k = 0 to 9; from k = 10 on (1E5120)
+// the last power itself lies beyond the extended range (about 1.19E4932).
+// Up to 1E27 they are exact, since 5^27 < 2^64.
+constexpr std::array<Extended, 32> kPowersUnit = PowersOfTen<32>(1);
+constexpr std::array<Extended, 16> kPowers32 = PowersOfTen<16>(32);
+constexpr std::array<Extended, 10> kPowers512 = PowersOfTen<10>(512);
 
 // The two stages, defined here so that StrToFloat can have them inlined.
 [[gnu::always_inline]] inline NumberScan Scan(std::string_view text, char32_t separator) {
@@ -185,7 +178,7 @@ inline Extended Value(const NumberSyntax& number, bool& overflowed) {
       }
     }
     if (!inExtended) whole = static_cast<Extended>(exact);
-    if (whole > std::numeric_limits<Extended>::max()) return kOverflowed;
+    if (!IsFinite(whole)) return kOverflowed;
   }
 
   // 2. Scale by 10^N, N = exponent - number of fraction digits, as three
@@ -210,7 +203,7 @@ inline Extended Value(const NumberSyntax& number, bool& overflowed) {
   // Below 2^64 times at most 10^4000 the value stays far inside the range
   // (1.8E4019 < 1.2E4932); only other numbers need the test.
   const bool mayOverflow = !number.exactWhole || (n > 0 && magnitude > 4000);
-  if (mayOverflow && std::fabs(value) > std::numeric_limits<Extended>::max()) return kOverflowed;
+  if (mayOverflow && !IsFinite(value)) return kOverflowed;
   overflowed = false;
 
   // 3. The sign, a zero included: "-0" and "-," are negative zero.

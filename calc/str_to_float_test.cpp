@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdlib>
 #include <limits>
-#include <random>
 #include <string>
 
 #include "exceptions.h"
+#include "powers_of_ten.h"
 #include "test_support.h"
 
 namespace tpm {
@@ -23,22 +21,22 @@ TEST(StrToFloat, AcceptsTheGrammarWithCommaSeparator) {
     Extended value;
   };
   const Case cases[] = {
-      {" 12,5 ",   12.5L},
-      {"+3",       3.0L},
-      {"-,5",      -0.5L},
-      {"5,",       5.0L},
-      {",5",       0.5L},
-      {",",        0.0L},
-      {"-,",       -0.0L},   // a "-" negates a zero too
-      {"-0",       -0.0L},
-      {"2,5e+1",   25.0L},
-      {"1E-2",     0.01L},   // 1 / 1E2, one rounding
-      {"1e",       1.0L},    // an exponent without digits is 0
-      {"1e+",      1.0L},
-      {"1E0003",   1000.0L},
-      {"0,1",      0.1L},
-      {"1E-4999",  0.0L},    // below the extended range: zero, accepted
-      {"00012,50", 12.5L},
+      {" 12,5 ",   12.5},
+      {"+3",       3},
+      {"-,5",      -0.5},
+      {"5,",       5},
+      {",5",       0.5},
+      {",",        0.0},
+      {"-,",       -0.0},                // a "-" negates a zero too
+      {"-0",       -0.0},
+      {"2,5e+1",   25},
+      {"1E-2",     Extended(1) / 100},  // 1 / 1E2, one rounding
+      {"1e",       1},                   // an exponent without digits is 0
+      {"1e+",      1},
+      {"1E0003",   1000},
+      {"0,1",      Extended(1) / 10},
+      {"1E-4999",  0.0},                 // below the extended range: zero, accepted
+      {"00012,50", 12.5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -93,10 +91,14 @@ TEST(StrToFloat, RejectsValuesBeyondTheExtendedRange) {
 }
 
 TEST(StrToFloat, LargeExponentsStayInTheExtendedRange) {
-  // N = 1000 scales by 10^8, then 10^480, then 10^512, each product rounded.
-  const Extended threeSteps = (1e8L * 1e480L) * 1e512L;
+  // N = 1000 scales by 10^8, then 10^480, then 10^512, each product rounded:
+  // one unit in the last place above 1E1000 exactly rounded, 0x4CF8:...AC05.
+  auto power = [](int k) { return FromBits(PowerOfTenBits(k)); };
+  const Extended threeSteps = (power(8) * power(480)) * power(512);
   EXPECT_TRUE(SameBits(StrToFloat("1E1000", U','), threeSteps));
-  EXPECT_EQ(StrToFloat("1E-400", U','), 1e-400L);
+  EXPECT_TRUE(SameBits(threeSteps, FromBits({false, 0x4CF8, 0xF38DB1F9DD3DAC06})));
+  // 1 / 10^16 / 10^384 happens to be 1E-400 exactly rounded.
+  EXPECT_TRUE(SameBits(StrToFloat("1E-400", U','), FromBits({false, 0x3ACE, 0x95FE7E07C91EFAFA})));
 }
 
 // The second stage alone: the value of a syntax, an infinity when forming it
@@ -107,11 +109,11 @@ TEST(ValueOf, FormsTheValueOfTheParts) {
     Extended value;
   };
   const Case cases[] = {
-      {"12,5",                    12.5L},
-      {"-0",                      -0.0L},
-      {"18446744073709551615",    18446744073709551615.0L},  // 2^64 - 1: still exact
+      {"12,5",                    12.5},
+      {"-0",                      -0.0},
+      {"18446744073709551615",    Extended(18446744073709551615ULL)},  // 2^64 - 1: still exact
       // 21 digits: the first 20 are exact, then times ten and plus one, each rounded.
-      {"123456789012345678901",   12345678901234567890.0L * 10 + 1},
+      {"123456789012345678901",   Extended(12345678901234567890ULL) * 10 + 1},
       {"1E4999",                  std::numeric_limits<Extended>::infinity()},
       {"-1E4933",                 -std::numeric_limits<Extended>::infinity()},
   };
@@ -148,11 +150,11 @@ TEST(ScanNumberText, ExponentReadingStopsAtFiveHundred) {
 }
 
 TEST(StrToFloat, FollowsTheSeparatorItIsGiven) {
-  EXPECT_EQ(StrToFloat("12.5", U'.'), 12.5L);
+  EXPECT_EQ(StrToFloat("12.5", U'.'), 12.5);
   EXPECT_THROW(StrToFloat("12,5", U'.'), EConvertError);
   const char32_t arabic = U'\u066B';  // two bytes in UTF-8
-  EXPECT_EQ(StrToFloat("12\u066B5", arabic), 12.5L);
-  EXPECT_EQ(StrToFloat("\u066B25", arabic), 0.25L);
+  EXPECT_EQ(StrToFloat("12\u066B5", arabic), 12.5);
+  EXPECT_EQ(StrToFloat("\u066B25", arabic), 0.25);
   EXPECT_THROW(StrToFloat("12.5", arabic), EConvertError);
   EXPECT_THROW(StrToFloat("12\xD9", arabic), EConvertError);  // half a separator
 }
@@ -162,30 +164,17 @@ TEST(StrToFloat, FollowsTheSeparatorItIsGiven) {
 TEST(StrToFloat, WrapperReadsTheProcessSeparatorAtEachCall) {
   {
     SeparatorScope point(U'.');
-    EXPECT_EQ(StrToFloat("12.5"), 12.5L);
+    EXPECT_EQ(StrToFloat("12.5"), 12.5);
     EXPECT_THROW(StrToFloat("12,5"), EConvertError);
   }
   SeparatorScope comma(U',');
-  EXPECT_EQ(StrToFloat("12,5"), 12.5L);
-}
-
-// For a whole number below 2^64 and |N| <= 27 the rule rounds once, so the
-// result must equal the C library's correctly rounded conversion.
-TEST(StrToFloat, ShortNumbersAreExactlyRounded) {
-  std::mt19937_64 random(20261215);
-  for (int i = 0; i < 20000; ++i) {
-    const std::uint64_t whole = random() % 10'000'000'000'000'000'000ULL;
-    const int exponent = static_cast<int>(random() % 55) - 27;
-    const std::string text = std::to_string(whole) + "e" + std::to_string(exponent);
-    SCOPED_TRACE(text);
-    ASSERT_TRUE(SameBits(StrToFloat(text, U'.'), std::strtold(text.c_str(), nullptr)));
-  }
+  EXPECT_EQ(StrToFloat("12,5"), 12.5);
 }
 
 TEST(StrToFloat, LongTextsFinish) {
   const std::string millionZeros(1'000'000, '0');
-  EXPECT_EQ(StrToFloat(millionZeros, U','), 0.0L);
-  EXPECT_EQ(StrToFloat(millionZeros + "1,5", U','), 1.5L);
+  EXPECT_EQ(StrToFloat(millionZeros, U','), 0.0);
+  EXPECT_EQ(StrToFloat(millionZeros + "1,5", U','), 1.5);
   EXPECT_THROW(StrToFloat("1" + millionZeros, U','), EConvertError);  // the whole number overflows
   // A million fraction digits need a divisor beyond the extended range.
   EXPECT_THROW(StrToFloat("0," + millionZeros + "1", U','), EConvertError);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstring>
 #include <string>
 
 #include "decimal_separator.h"
@@ -24,6 +23,6 @@ class SeparatorScope {
 
 // Bit-for-bit equality of the 80 significant bits of two extended values, so
 // that -0 differs from 0 and no rounding slip hides behind a tolerance.
-inline bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
+inline bool SameBits(Extended a, Extended b) { return BitsOf(a) == BitsOf(b); }
 
 }  // namespace tpm::test

@@ -38,7 +38,7 @@ TEST_P(Fixture, GivesTheExpectedOutput) {
   while (!arguments.empty() && arguments.back() == '\n') arguments.pop_back();
   const std::filesystem::path errors =
       std::filesystem::temp_directory_path() / ("tpm-fixture-" + std::to_string(::getpid()) + ".err");
-  const std::string command = std::string("LC_ALL=C.UTF-8 '") + TPM_CALC_PATH + "' " + arguments + " '" +
+  const std::string command = std::string("LC_ALL=C.UTF-8 ") + TPM_CALC_COMMAND + " " + arguments + " '" +
                               std::filesystem::path(base).replace_extension(".csv").string() + "' 2>'" +
                               errors.string() + "'";
   std::FILE* pipe = popen(command.c_str(), "r");

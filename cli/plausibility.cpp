@@ -13,7 +13,7 @@ using enum InputField;
 
 std::vector<std::string> PlausibilityNotes(const CalculatorState& state, bool computed, char32_t separator) {
   const auto& input = state.InputValues;
-  const auto number = [separator](long double value) { return FloatToStr(value, separator); };
+  const auto number = [separator](Extended value) { return FloatToStr(value, separator); };
   std::vector<std::string> notes;
   std::string negative;
   for (InputField field : AllOf<InputField>()) {
@@ -22,20 +22,21 @@ std::vector<std::string> PlausibilityNotes(const CalculatorState& state, bool co
     }
   }
   if (!negative.empty()) notes.push_back("Záporné zadané hodnoty: " + negative + ".");
-  const long double downtimes = static_cast<long double>(input[Torg]) + input[Tosob] + input[Tpu] + input[Tup] +
-                                input[Tps] + input[Ttp];
+  const Extended downtimes = static_cast<Extended>(input[Torg]) + input[Tosob] + input[Tpu] + input[Tup] +
+                             input[Tps] + input[Ttp];
   if (downtimes > input[Tpcs]) {
     notes.push_back("Prostoje a přestávky Torg + Tosob + Tpu + Tup + Tps + Ttp = " + number(downtimes) +
                     " s trvají déle než celá směna, Tpcs = " + number(input[Tpcs]) + " s.");
   }
-  const long double rejects = static_cast<long double>(input[Zchyb]) + input[Znab];
+  const Extended rejects = static_cast<Extended>(input[Zchyb]) + input[Znab];
   if (rejects > input[Qh]) {
     notes.push_back("Neshodných výrobků je víc, než kolik se jich vyrobilo: Zchyb + Znab = " + number(rejects) +
                     " kusů, hrubá produkce Qh = " + number(input[Qh]) + " kusů.");
   }
   const double performance = state.IndicatorValues[Indicator::PerformanceUse];
   if (computed && performance > 1) {
-    notes.push_back("Výkonnost je využita na víc než 100 % (" + Format(FixedForm{0, 1}, performance * 100.0L, separator) +
+    notes.push_back("Výkonnost je využita na víc než 100 % (" +
+                    Format(FixedForm{0, 1}, Extended(performance) * 100, separator) +
                     " %): za operativní čas vzniklo víc kusů, než dovoluje jmenovitá výkonnost Wjm.");
   }
   return notes;

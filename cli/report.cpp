@@ -94,7 +94,7 @@ void AppendInputs(std::string& out, const std::vector<std::string>& entries) {
 
 // A ratio in per cent with two decimals: 0.875 -> "87,50 %".
 std::string Percent(double ratio, char32_t separator) {
-  return Format(FixedForm{0, 2}, ratio * 100.0L, separator) + " %";
+  return Format(FixedForm{0, 2}, Extended(ratio) * 100, separator) + " %";
 }
 
 bool IsRatio(Indicator indicator) { return kIndicators[indicator].unit.empty(); }
@@ -148,7 +148,7 @@ std::string WorldClassList(char32_t separator) {
     const std::optional<WorldClass>& mark = kIndicators[indicator].worldClass;
     if (!mark) continue;
     if (!list.empty()) list += ", ";
-    list += std::string(mark->factor) + " " + FloatToStr(mark->ratio * 100.0L, separator) + " %";
+    list += std::string(mark->factor) + " " + FloatToStr(Extended(mark->ratio) * 100, separator) + " %";
   }
   return list;
 }
@@ -162,7 +162,7 @@ void AppendEffectiveness(std::string& out, const CalculatorState& state, const I
     if (mark) {
       result.reference = mark->ratio;
       result.referenceLabel = "světová třída – " + std::string(mark->factor) + " " +
-                              FloatToStr(mark->ratio * 100.0L, separator) + " %";
+                              FloatToStr(Extended(mark->ratio) * 100, separator) + " %";
     }
     return result;
   };

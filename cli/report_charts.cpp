@@ -16,7 +16,7 @@ using enum InputField;
 using enum Indicator;
 
 // An SVG coordinate, with one decimal, the same in every locale.
-std::string Coordinate(long double value) {
+std::string Coordinate(Extended value) {
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
                                     std::chars_format::fixed, 1);
@@ -26,23 +26,23 @@ std::string Coordinate(long double value) {
 // Maps a value of [low, high] onto [left, right] of the drawing.
 class Axis {
  public:
-  Axis(long double low, long double high, long double left, long double right)
+  Axis(Extended low, Extended high, Extended left, Extended right)
       : low_(low), span_(high > low ? high - low : 1), left_(left), width_(right - left) {}
 
-  long double At(long double value) const { return left_ + (value - low_) / span_ * width_; }
+  Extended At(Extended value) const { return left_ + (value - low_) / span_ * width_; }
 
  private:
-  long double low_, span_, left_, width_;
+  Extended low_, span_, left_, width_;
 };
 
-void AppendRect(std::string& out, long double x1, long double x2, long double y, long double height,
+void AppendRect(std::string& out, Extended x1, Extended x2, Extended y, Extended height,
                 std::string_view fill) {
   out += "<rect x=\"" + Coordinate(std::min(x1, x2)) + "\" y=\"" + Coordinate(y) + "\" width=\"" +
-         Coordinate(std::max<long double>(std::fabs(x2 - x1), 0.5)) + "\" height=\"" +
+         Coordinate(std::max<Extended>(Abs(x2 - x1), 0.5)) + "\" height=\"" +
          Coordinate(height) + "\" fill=\"" + std::string(fill) + "\"/>";
 }
 
-void AppendText(std::string& out, long double x, long double y, std::string_view text,
+void AppendText(std::string& out, Extended x, Extended y, std::string_view text,
                 std::string_view attributes = "") {
   // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on
   // "literal" + std::string.
@@ -60,16 +60,16 @@ void AppendText(std::string& out, long double x, long double y, std::string_view
   out += "</text>";
 }
 
-void AppendLine(std::string& out, long double x, long double y1, long double y2, std::string_view style) {
+void AppendLine(std::string& out, Extended x, Extended y1, Extended y2, std::string_view style) {
   out += "<line x1=\"" + Coordinate(x) + "\" y1=\"" + Coordinate(y1) + "\" x2=\"" + Coordinate(x) +
          "\" y2=\"" + Coordinate(y2) + "\" " + std::string(style) + "/>";
 }
 
-constexpr long double kWidth = 700;
-constexpr long double kLabelWidth = 235;
-constexpr long double kFactorLabelWidth = 290;
-constexpr long double kRow = 16;
-constexpr long double kBaseline = 12;  // of a row's text, below its top
+constexpr Extended kWidth = 700;
+constexpr Extended kLabelWidth = 235;
+constexpr Extended kFactorLabelWidth = 290;
+constexpr Extended kRow = 16;
+constexpr Extended kBaseline = 12;  // of a row's text, below its top
 
 }  // namespace
 
@@ -77,24 +77,24 @@ void AppendLossChart(std::string& out, const CalculatorState& state, char32_t se
   enum class Kind { Whole, Planned, BigLoss, Remaining };
   struct Part {
     std::string label;
-    long double start;
-    long double length;
+    Extended start;
+    Extended length;
     Kind kind;
   };
-  const auto input = [&state](InputField field) { return static_cast<long double>(state.InputValues[field]); };
-  const auto indicator = [&state](Indicator which) { return static_cast<long double>(state.IndicatorValues[which]); };
+  const auto input = [&state](InputField field) { return static_cast<Extended>(state.InputValues[field]); };
+  const auto indicator = [&state](Indicator which) { return static_cast<Extended>(state.IndicatorValues[which]); };
   const auto named = [](InputField field, std::string_view what) {
     return std::string(kInputs[field].symbol) + "  " + std::string(what);
   };
   // Pieces as time at the nominal performance.
-  const long double netOperating = input(Qh) / input(Wjm);
-  const long double processDefects = input(Zchyb) / input(Wjm);
-  const long double startUpRejects = input(Znab) / input(Wjm);
-  const long double speedLoss = indicator(OperativeTime) - netOperating;
-  const long double productiveStart = input(Torg) + input(Tosob);
-  const long double operativeStart = productiveStart + input(Tpu) + input(Tup) + input(Tps) + input(Ttp);
-  const long double netStart = operativeStart + speedLoss;
-  const long double valueStart = netStart + processDefects + startUpRejects;
+  const Extended netOperating = input(Qh) / input(Wjm);
+  const Extended processDefects = input(Zchyb) / input(Wjm);
+  const Extended startUpRejects = input(Znab) / input(Wjm);
+  const Extended speedLoss = indicator(OperativeTime) - netOperating;
+  const Extended productiveStart = input(Torg) + input(Tosob);
+  const Extended operativeStart = productiveStart + input(Tpu) + input(Tup) + input(Tps) + input(Ttp);
+  const Extended netStart = operativeStart + speedLoss;
+  const Extended valueStart = netStart + processDefects + startUpRejects;
   const std::array<Part, 14> parts = {{
       {named(Tpcs, kInputs[Tpcs].Name()), 0, input(Tpcs), Kind::Whole},
       {named(Torg, "organizační prostoje"), 0, input(Torg), Kind::Planned},
@@ -112,19 +112,19 @@ void AppendLossChart(std::string& out, const CalculatorState& state, char32_t se
       {"Znab/Wjm  ztráta 6: náběh výroby", netStart + processDefects, startUpRejects, Kind::BigLoss},
       {"čas přidávající hodnotu", valueStart, netOperating - processDefects - startUpRejects, Kind::Remaining},
   }};
-  long double low = 0;
-  long double high = 0;
+  Extended low = 0;
+  Extended high = 0;
   for (const Part& part : parts) {
     low = std::min({low, part.start, part.start + part.length});
     high = std::max({high, part.start, part.start + part.length});
   }
   const Axis axis(low, high, kLabelWidth, kWidth - 95);
-  const long double height = kRow * parts.size() + 15;
+  const Extended height = kRow * parts.size() + 15;
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart\" viewBox=\"0 0 " + Coordinate(kWidth) +
          " " + Coordinate(height) + "\" role=\"img\" aria-label=\"Šest velkých ztrát jako čas\">";
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const Part& part = parts[i];
-    const long double y = kRow * static_cast<long double>(i);
+    const Extended y = kRow * static_cast<Extended>(i);
     constexpr std::string_view kFill[] = {"#4a6fa5", "#d08c60", "#c8553d", "#2a9d8f"};
     const bool marked = part.kind == Kind::Remaining;
     AppendText(out, 0, y + kBaseline, part.label, marked ? "class=\"marked\"" : "");
@@ -133,32 +133,32 @@ void AppendLossChart(std::string& out, const CalculatorState& state, char32_t se
     AppendText(out, std::max(axis.At(part.start), axis.At(part.start + part.length)) + 4, y + kBaseline,
                Format(FixedForm{0, 0}, part.length, separator) + " s", "class=\"value\"");
   }
-  const long double axisTop = kRow * parts.size();
+  const Extended axisTop = kRow * parts.size();
   AppendLine(out, axis.At(0), 0, axisTop + 2, "class=\"zero\"");
   AppendText(out, axis.At(0), axisTop + 13, "0 s", "class=\"tick\"");
   out += "</svg>";
 }
 
 void AppendFactorChart(std::string& out, std::span<const FactorBar> bars) {
-  long double low = 0;
-  long double high = 1;
+  Extended low = 0;
+  Extended high = 1;
   for (const FactorBar& bar : bars) {
-    low = std::min<long double>(low, bar.value);
-    high = std::max<long double>(high, bar.value);
+    low = std::min<Extended>(low, bar.value);
+    high = std::max<Extended>(high, bar.value);
   }
   const Axis axis(low, high, kFactorLabelWidth, kWidth - 235);  // room for value and reference
-  const long double height = kRow * static_cast<long double>(bars.size()) + 13;
+  const Extended height = kRow * static_cast<Extended>(bars.size()) + 13;
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart\" viewBox=\"0 0 " + Coordinate(kWidth) +
          " " + Coordinate(height) + "\" role=\"img\">";
-  const long double axisTop = kRow * static_cast<long double>(bars.size());
+  const Extended axisTop = kRow * static_cast<Extended>(bars.size());
   for (std::size_t i = 0; i < bars.size(); ++i) {
     const FactorBar& bar = bars[i];
-    const long double y = kRow * static_cast<long double>(i);
+    const Extended y = kRow * static_cast<Extended>(i);
     AppendText(out, 0, y + kBaseline, bar.isProduct ? "= " + std::string(bar.name) : "× " + std::string(bar.name),
                bar.isProduct ? "class=\"marked\"" : "");
     AppendRect(out, axis.At(0), axis.At(bar.value), y + 3, kRow - 5, bar.isProduct ? "#2a9d8f" : "#4a6fa5");
     // Values and references in columns right of the axis, clear of every bar.
-    const long double column = kWidth - 235 + 6;
+    const Extended column = kWidth - 235 + 6;
     AppendText(out, column, y + kBaseline, bar.text, "class=\"value\"");
     if (bar.reference) {
       AppendLine(out, axis.At(*bar.reference), y + 1, y + kRow - 1, "class=\"reference\"");

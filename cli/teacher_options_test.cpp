@@ -19,7 +19,7 @@ struct ProgramRun {
 // standard output; `line` (without quotes), if any, is its input.
 ProgramRun TpmCalc(const std::string& arguments, const std::string& line = "") {
   const std::string input = line.empty() ? "" : "printf '%s\\n' '" + line + "' | ";
-  const std::string command = input + "LC_ALL=C.UTF-8 '" + TPM_CALC_PATH + "' " + arguments + " 2>&1";
+  const std::string command = input + "LC_ALL=C.UTF-8 " + TPM_CALC_COMMAND + " " + arguments + " 2>&1";
   std::FILE* pipe = popen(command.c_str(), "r");
   ProgramRun run;
   char buffer[4096];
@@ -37,8 +37,8 @@ TEST(TeacherOptions, GenerateGivesTheSameBytesForTheSameSeed) {
   EXPECT_EQ(std::count(first.output.begin(), first.output.end(), '\n'), 31);
   EXPECT_NE(first.output, TpmCalc("--generate 30 --seed 2 --refused 2 --separator ,").output);
   // Piped back in, the shifts compute, two of them refused.
-  const ProgramRun computed = TpmCalc("--generate 30 --seed 1 --refused 2 --separator , | '" + std::string(TPM_CALC_PATH) +
-                               "' --separator ,");
+  const ProgramRun computed =
+      TpmCalc("--generate 30 --seed 1 --refused 2 --separator , | " + std::string(TPM_CALC_COMMAND) + " --separator ,");
   EXPECT_EQ(computed.status, 0);
   std::size_t refused = 0;
   for (std::size_t at = computed.output.find(";refused;"); at != std::string::npos;

@@ -31,7 +31,7 @@ ProgramRun Shell(const std::string& command) {
 // Runs tpm-calc through the shell with `arguments`, standard error joined to
 // standard output.
 ProgramRun TpmCalc(const std::string& arguments) {
-  return Shell(std::string("LC_ALL=C.UTF-8 '") + TPM_CALC_PATH + "' " + arguments + " 2>&1");
+  return Shell(std::string("LC_ALL=C.UTF-8 ") + TPM_CALC_COMMAND + " " + arguments + " 2>&1");
 }
 
 template <std::size_t N>
@@ -118,7 +118,7 @@ TEST_F(TpmCalcProgram, AnOptionWithoutItsValueIsNamed) {
 // A locale the C library cannot load: one line on standard error names it,
 // the separator used instead and the ways out; --separator silences it.
 TEST_F(TpmCalcProgram, UnloadableLocaleIsReportedInOneLine) {
-  const std::string program = std::string("'") + TPM_CALC_PATH + "'";
+  const std::string program = TPM_CALC_COMMAND;
   const ProgramRun run = Shell("LC_ALL=cs_CZ.NO-SUCH-CODESET " + program + " </dev/null 2>&1");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output,

@@ -25,6 +25,7 @@
 #include "calc/exceptions.h"
 #include "calc/float_format.h"
 #include "calc/str_to_float.h"
+#include "calc/x87_reference.h"
 #include "calc/utf8.h"
 
 namespace {
@@ -86,8 +87,7 @@ Extended ParseBack(const std::string& text, char32_t separator) {
 void CheckDisplayForms(Extended value, char32_t separator) {
   const Extended magnitude = std::fabs(value);
   if (magnitude != 0) {
-    Check(tpm::EighteenSignificantDigits(magnitude) ==
-              tpm::detail::EighteenSignificantDigitsByPrintf(magnitude),
+    Check(tpm::EighteenSignificantDigits(magnitude) == tpm::x87::DigitsByPrintf(magnitude),
           "18 digits differ from the exact conversion");
   }
   const Extended general = ParseBack(tpm::FloatToStr(value, separator), separator);
