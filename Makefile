@@ -71,7 +71,7 @@ package: configure
 	cd build && cpack -G DEB
 
 # The main tests run last, so that their summary closes the output.
-test: test-asan test-fuzz test-soft test-aarch64 test-leaks test-main
+test: test-asan test-fuzz test-soft test-aarch64 test-leaks test-web test-main
 
 test-main: test-deps build
 	ctest --preset default -j $(JOBS)

@@ -8,6 +8,13 @@ namespace tpm {
 
 namespace {
 
+// std::bit_cast, which the C++ library of Debian's emscripten (3.1.6) lacks;
+// both compilers have the builtin behind it.
+template <class To, class From>
+constexpr To BitCast(const From& from) {
+  return __builtin_bit_cast(To, from);
+}
+
 __extension__ using UInt128 = unsigned __int128;
 
 constexpr int kBias = 16383;
@@ -143,7 +150,7 @@ Unpacked Normalised(SoftExtended value) {
 }  // namespace
 
 SoftExtended::SoftExtended(double value) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const auto bits = BitCast<std::uint64_t>(value);
   const bool negative = (bits >> 63) != 0;
   const auto exponent = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -162,19 +169,19 @@ double SoftExtended::ToDouble() const {
   const std::uint64_t sign = bits.negative ? std::uint64_t{1} << 63 : 0;
   constexpr std::uint64_t kDoubleInfinity = std::uint64_t{0x7FF} << 52;
   if (IsNaN()) {
-    return std::bit_cast<double>(sign | kDoubleInfinity | ((bits.significand & ~kIntegerBit) >> 11) |
+    return BitCast<double>(sign | kDoubleInfinity | ((bits.significand & ~kIntegerBit) >> 11) |
                                  (std::uint64_t{1} << 51));
   }
-  if (IsInf()) return std::bit_cast<double>(sign | kDoubleInfinity);
-  if (IsZero()) return std::bit_cast<double>(sign);
+  if (IsInf()) return BitCast<double>(sign | kDoubleInfinity);
+  if (IsZero()) return BitCast<double>(sign);
 
   // value = significand × 2^exponent with the leading one at bit 63; the
   // double keeps the top 53 bits, fewer below its normal range.
   const Unpacked v = Normalised(*this);
   const int biased = v.exponent + 63 + 1023;
-  if (biased > 0x7FE) return std::bit_cast<double>(sign | kDoubleInfinity);
+  if (biased > 0x7FE) return BitCast<double>(sign | kDoubleInfinity);
   const int dropped = 11 + std::max(0, 1 - biased);
-  if (dropped > 64) return std::bit_cast<double>(sign);  // below half the smallest subnormal
+  if (dropped > 64) return BitCast<double>(sign);  // below half the smallest subnormal
   const std::uint64_t kept = dropped == 64 ? 0 : v.significand >> dropped;
   const std::uint64_t rest = dropped == 64 ? v.significand : v.significand & ((std::uint64_t{1} << dropped) - 1);
   const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
@@ -183,7 +190,7 @@ double SoftExtended::ToDouble() const {
   // of the fraction moves into the next binade (or from the subnormals to the
   // smallest normal, or to the infinity) by itself.
   const std::uint64_t field = biased > 0 ? static_cast<std::uint64_t>(biased - 1) << 52 : 0;
-  return std::bit_cast<double>(sign | (field + kept + (roundUp ? 1 : 0)));
+  return BitCast<double>(sign | (field + kept + (roundUp ? 1 : 0)));
 }
 
 SoftExtended operator+(SoftExtended a, SoftExtended b) { return Add(a, b); }
