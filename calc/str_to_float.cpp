@@ -197,9 +197,11 @@ inline Extended Value(const NumberSyntax& number, bool& overflowed) {
   // A factor of 1 changes nothing and is skipped.
   Extended value = whole;
   auto scale = [&value, n](Extended power) { value = n > 0 ? value * power : value / power; };
-  if (const unsigned long long unit = magnitude % 32; unit != 0) scale(kPowersUnit[unit]);
-  if (const unsigned long long k32 = (magnitude / 32) % 16; k32 != 0) scale(kPowers32[k32]);
-  if (k512 != 0) scale(kPowers512[k512]);
+  // The indices are below 32, 16 and the table's size: size_t holds them
+  // also where it is 32 bits wide (WebAssembly).
+  if (const auto unit = static_cast<std::size_t>(magnitude % 32); unit != 0) scale(kPowersUnit[unit]);
+  if (const auto k32 = static_cast<std::size_t>((magnitude / 32) % 16); k32 != 0) scale(kPowers32[k32]);
+  if (k512 != 0) scale(kPowers512[static_cast<std::size_t>(k512)]);
   // Below 2^64 times at most 10^4000 the value stays far inside the range
   // (1.8E4019 < 1.2E4932); only other numbers need the test.
   const bool mayOverflow = !number.exactWhole || (n > 0 && magnitude > 4000);
