@@ -114,10 +114,12 @@ build-fuzz/fuzz/number_text_fuzzer: test-deps
 test-fuzz: build-fuzz/fuzz/number_text_fuzzer
 	fuzz/run build-fuzz/fuzz/number_text_fuzzer 20
 	fuzz/run build-fuzz/fuzz/soft_extended_fuzzer 10 fuzz/soft_extended_corpus 21
+	fuzz/run build-fuzz/fuzz/records_fuzzer 20 fuzz/records_corpus
 
 fuzz: build-fuzz/fuzz/number_text_fuzzer
 	fuzz/run build-fuzz/fuzz/number_text_fuzzer $(FUZZ_SECONDS)
 	fuzz/run build-fuzz/fuzz/soft_extended_fuzzer $(FUZZ_SECONDS) fuzz/soft_extended_corpus 21
+	fuzz/run build-fuzz/fuzz/records_fuzzer $(FUZZ_SECONDS) fuzz/records_corpus
 
 # SoftExtended against the x87 unit on DIFFERENTIAL_OPERATIONS operands (make
 # test compares 3 million); any seed through DIFFERENTIAL_SEED.

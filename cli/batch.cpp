@@ -7,6 +7,7 @@
 #include "csv_reader.h"
 #include "csv_writer.h"
 #include "output_buffer.h"
+#include "repeated_text.h"
 #include "shift_document.h"
 
 namespace tpm::cli {
@@ -27,7 +28,7 @@ RecordResult EvaluateRecord(CalculatorState& state, const std::vector<std::strin
     if (auto* texts = std::get_if<IndicatorTexts>(&outcome)) return std::move(*texts);
     return std::get<Refusal>(outcome);
   } catch (const Exception& failure) {
-    return RecordError{ErrorReportText(failure.Message())};
+    return RecordError{ErrorReportText(RepeatableMessage(failure.Message()))};
   }
 }
 
@@ -49,10 +50,14 @@ std::vector<std::string_view> IndicatorColumnNames() {
 
 namespace {
 
-// The outcome records, mirroring the input's header and labels.
+// The outcome records, mirroring the input's header and labels, and its
+// form: a byte order mark and CR LF line ends when it had them, for
+// spreadsheets that look for them.
 class CsvDocument : public ShiftDocument {
  public:
   explicit CsvDocument(char delimiter) : delimiter_(delimiter) {}
+
+  void TakeForm(const TextForm& form) override { form_ = form; }
 
   void Add(std::string& out, const Shift& shift, const RecordResult& result, const CalculatorState& /*state*/,
            const ShiftTable& table) override {
@@ -60,21 +65,26 @@ class CsvDocument : public ShiftDocument {
     std::vector<std::string> fields = OutcomeFields(result);
     if (table.HasLabels()) fields.insert(fields.begin(), shift.label);
     const std::vector<std::string_view> views(fields.begin(), fields.end());
-    AppendCsvRecord(out, views, delimiter_);
+    AppendCsvRecord(out, views, delimiter_, LineEnd());
   }
 
   void End(std::string& out, const ShiftTable& table, long /*shifts*/) override { WriteHeaderOnce(out, table); }
 
  private:
+  std::string_view LineEnd() const { return form_.crlf ? "\r\n" : "\n"; }
+
   void WriteHeaderOnce(std::string& out, const ShiftTable& table) {
+    if (!std::exchange(started_, true) && form_.byteOrderMark) out += "\xEF\xBB\xBF";
     if (!table.HasHeader() || std::exchange(headerWritten_, true)) return;
     std::vector<std::string_view> names = IndicatorColumnNames();
     names.insert(names.begin(), "outcome");
     if (table.HasLabels()) names.insert(names.begin(), table.LabelColumnName());
-    AppendCsvRecord(out, names, delimiter_);
+    AppendCsvRecord(out, names, delimiter_, LineEnd());
   }
 
   char delimiter_;
+  TextForm form_;
+  bool started_ = false;
   bool headerWritten_ = false;
 };
 

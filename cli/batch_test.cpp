@@ -41,7 +41,7 @@ TEST_F(Batch, OneOutcomePerRecordInOrder) {
                             kExampleA;                                 // no line feed at the end
   EXPECT_EQ(Run(input), kOutcomeA +
                             "refused;Pro zadané honoty nelze spočítat produktivitu údržby!\n"
-                            "error;The record has 3 fields instead of 12 (or 13 with a label first).\n"
+                            "error;The record on line 3 has 3 fields instead of 12 (or 13 with a label first).\n"
                             "error;'12.5' is not a valid floating point value.\n"
                             "error;Floating point overflow.\n" +
                             kOutcomeA);
@@ -68,10 +68,45 @@ TEST_F(Batch, OtherDelimiterQuotesTextsThatHoldIt) {
             "\"0,6806\",\"0,7778\"\n");
 }
 
-TEST_F(Batch, SkipsAByteOrderMarkAndEmptyRowsButKeepsEmptyFields) {
-  EXPECT_EQ(Run("\xEF\xBB\xBF" + kExampleA + "\n"), kOutcomeA);
+TEST_F(Batch, SkipsEmptyRowsButKeepsEmptyFields) {
   EXPECT_EQ(Run(";;;;;;;;;;;\n" + kExampleA + "\n;;\n"), kOutcomeA);
   EXPECT_EQ(Run(";;;;;;;;;;1;\n"), "error;'' is not a valid floating point value.\n");
+}
+
+// A byte order mark and CR LF line ends come back as they went in.
+TEST_F(Batch, OutputTakesTheInputsForm) {
+  std::string outcomeCrlf = kOutcomeA;
+  outcomeCrlf.insert(outcomeCrlf.size() - 1, "\r");
+  EXPECT_EQ(Run("\xEF\xBB\xBF" + kExampleA + "\n"), "\xEF\xBB\xBF" + kOutcomeA);
+  EXPECT_EQ(Run(kExampleA + "\r\n1;2\r\n" + kExampleA),
+            outcomeCrlf + "error;The record on line 2 has 2 fields instead of 12 (or 13 with a label first).\r\n" +
+                outcomeCrlf);
+  const std::string header = Run("\xEF\xBB\xBFTpcs;Torg;Tosob;Tpu;Tup;Tps;Ttp;Wjm;Qh;Zchyb;Znab;CV\r\n");
+  EXPECT_TRUE(header.starts_with("\xEF\xBB\xBFoutcome;") && header.ends_with("Effectiveness\r\n")) << header;
+}
+
+// A stray quote spoils its own record only, and says where it stood.
+TEST_F(Batch, BrokenQuotingSpoilsOnlyItsRecord) {
+  EXPECT_EQ(Run("\"28\"800;1800\n" + kExampleA + "\n28\"800\n\"open;" + kExampleA + "\n" + kExampleA + "\n"),
+            "error;The record on line 1 has a quote inside a quoted field that is not doubled.\n" + kOutcomeA +
+                "error;The record on line 3 has a quote inside an unquoted field.\n"
+                "error;The record on line 4 has a quoted field that is never closed (reading goes on with line 5).\n" +
+                kOutcomeA);
+}
+
+// An error message repeats an entry text as valid UTF-8, and no more than
+// 200 characters of it.
+TEST_F(Batch, MessagesRepeatEntryTextsValidAndShort) {
+  const std::string ones = ";1;1;1;1;1;1;1;1;1;1;1\n";
+  EXPECT_EQ(Run("1\xFF\xC3" + ones), "error;'1\uFFFD\uFFFD' is not a valid floating point value.\n");
+  EXPECT_EQ(Run(std::string(300, '7') + "x" + ones),
+            "error;'" + std::string(200, '7') + "…' is not a valid floating point value.\n");
+  std::string lettersIn, lettersOut;
+  for (int i = 0; i < 300; ++i) lettersIn += "č";
+  for (int i = 0; i < 200; ++i) lettersOut += "č";
+  EXPECT_EQ(Run(lettersIn + ones), "error;'" + lettersOut + "…' is not a valid floating point value.\n");
+  EXPECT_EQ(Run(std::string(199, '7') + "x" + ones),
+            "error;'" + std::string(199, '7') + "x' is not a valid floating point value.\n");
 }
 
 }  // namespace

@@ -1,18 +1,92 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
-#include <functional>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace tpm::cli {
 
-// Reads CSV (RFC 4180) from `in` and hands each record's fields to
-// `onRecord`, one record at a time, as they are read. Fields are taken
-// exactly as they stand: no blanks are trimmed. A UTF-8 byte order mark at
-// the start is skipped; blank lines are no records. False when the input
-// could not be read to its end.
-bool ReadCsvRecords(std::FILE* in, char delimiter,
-                    const std::function<void(const std::vector<std::string>&)>& onRecord);
+// How a record breaks the quoting rule of RFC 4180.
+enum class QuoteFault {
+  QuoteInUnquotedField,  // 28"800
+  TextAfterClosingQuote,  // "28"800
+  UnclosedQuote,          // "28800 ... to the end of the input
+};
+
+struct MalformedQuoting {
+  QuoteFault fault;
+  long line;  // the input line of the offending quote
+};
+
+// One record as read.
+struct CsvRecord {
+  long line = 0;                    // the input line on which the record starts
+  std::vector<std::string> fields;  // its first fields, at most as many as the reader keeps
+  std::size_t fieldCount = 0;       // how many fields it has in all
+  std::optional<MalformedQuoting> malformed;  // set when its quoting is broken; the fields are then incomplete
+};
+
+// The form of the input's text, which an output can mirror.
+struct TextForm {
+  bool byteOrderMark = false;  // a UTF-8 byte order mark stood at the start
+  bool crlf = false;           // the first line ended with CR LF
+};
+
+// Reads CSV (RFC 4180) one record at a time. Fields are taken exactly as they
+// stand: no blanks are trimmed. A line ends with LF, CR LF or a lone CR;
+// blank lines are no records; a UTF-8 byte order mark at the start is
+// skipped. A quote is allowed only around a whole field, and doubled inside
+// one. A record whose quoting breaks that rule is handed on with `malformed`
+// set, and reading resumes with the line after the offending quote; when a
+// quoted field is still open at the end of the input, reading resumes with
+// the line after the one where it opened, so no line is lost. Memory: the kept
+// fields and the field being read; fields past `keptFields` are only counted,
+// unless quoted (a quoted field is held until it closes).
+class CsvReader {
+ public:
+  CsvReader(std::FILE* in, char delimiter, std::size_t keptFields);
+
+  // Reads the next record into `record`; false at the end of the input or
+  // when reading failed (see ReadFailed).
+  bool Next(CsvRecord& record);
+
+  bool ReadFailed() const { return readFailed_; }
+
+  // The input's form, known once the first line has ended.
+  const TextForm& Form() const { return form_; }
+
+ private:
+  enum class FieldEnd { Delimiter, LineEnd, InputEnd };
+  struct Fault {
+    QuoteFault fault;
+  };
+
+  static constexpr int kEnd = -1;
+
+  int Get();
+  int Peek();
+  bool Refill();
+  bool TakeLineEnd(int c);
+  void SkipRestOfLine();
+  std::variant<FieldEnd, Fault> ReadUnquoted(std::string* text);
+  std::variant<FieldEnd, Fault> ReadQuoted(std::string& raw);
+  void ReadAgainAfterOpeningLine(std::string& raw, long openingLine);
+
+  std::FILE* in_;
+  char delimiter_;
+  std::size_t keptFields_;
+  std::string buffer_;
+  std::size_t at_ = 0;
+  bool started_ = false;
+  bool inputEnded_ = false;
+  bool readFailed_ = false;
+  bool formKnown_ = false;
+  TextForm form_;
+  long line_ = 1;
+  std::string scratch_;
+};
 
 }  // namespace tpm::cli

@@ -21,12 +21,13 @@ void AppendField(std::string& out, std::string_view field, char delimiter) {
 
 }  // namespace
 
-void AppendCsvRecord(std::string& out, std::span<const std::string_view> fields, char delimiter) {
+void AppendCsvRecord(std::string& out, std::span<const std::string_view> fields, char delimiter,
+                     std::string_view lineEnd) {
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) out += delimiter;
     AppendField(out, fields[i], delimiter);
   }
-  out += '\n';
+  out += lineEnd;
 }
 
 }  // namespace tpm::cli

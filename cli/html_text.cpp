@@ -4,6 +4,21 @@
 
 namespace tpm::cli {
 
+namespace {
+
+// The explicit bidirectional embeddings, overrides and isolates, which would
+// reorder the text around them.
+bool BidirectionalControl(char32_t c) { return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069); }
+
+void AppendMarker(std::string& out, char32_t c) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  out += "[U+";
+  for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(c >> shift) & 0xF];
+  out += ']';
+}
+
+}  // namespace
+
 void AppendHtmlText(std::string& out, std::string_view text) {
   while (!text.empty()) {
     const Utf8Character character = DecodeUtf8(text);
@@ -22,6 +37,8 @@ void AppendHtmlText(std::string& out, std::string_view text) {
           AppendUtf8(out, 0x2421);  // ␡
         } else if ((c >= 0x80 && c <= 0x9F) || c == 0xFFFE || c == 0xFFFF) {
           AppendUtf8(out, 0xFFFD);
+        } else if (BidirectionalControl(c)) {
+          AppendMarker(out, c);
         } else {
           AppendUtf8(out, c);
         }

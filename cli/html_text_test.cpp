@@ -23,6 +23,9 @@ TEST(HtmlText, LeavesNoMarkupAndNothingXmlForbids) {
       {"\xED\xA0\x80",            "\uFFFD\uFFFD\uFFFD"},  // an encoded surrogate
       {"\xEF\xBF\xBF",            "\uFFFD"},          // U+FFFF
       {"Kč ٫ 😀",                 "Kč ٫ 😀"},
+      {"\u202E5,0",              "[U+202E]5,0"},     // bidirectional controls shown, not obeyed
+      {"\u202A\u202Da\u2066\u2069", "[U+202A][U+202D]a[U+2066][U+2069]"},
+      {"\u200F\u2065\u206A",     "\u200F\u2065\u206A"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

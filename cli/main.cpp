@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@
 #include "batch.h"
 #include "input_encoding.h"
 #include "report.h"
+#include "report_file.h"
+#include "same_file.h"
 #include "shift_generator.h"
 #include "worksheet.h"
 #include "calc/decimal_separator.h"
@@ -66,13 +69,15 @@ Options:
                      one of your regional settings (LC_ALL, LC_NUMERIC, LANG),
                      or "." with a warning when that locale cannot be loaded
   -d, --delimiter D  CSV field delimiter, one ASCII character or tab,
-                     \t, semicolon, comma; default ";"
+                     \t, semicolon, comma, but no quote, digit, sign or
+                     exponent letter; default ";"
       --header H     auto (default): the first record is a header when each
                      of its fields is a column name; yes; no
   -e, --encoding E   utf-8, windows-1250 or iso-8859-2; default: UTF-8, or
                      Windows-1250 (with a note) when the first 64 KiB are
                      not UTF-8
   -r, --report OUT   write the HTML handout to OUT instead of CSV output
+                     (OUT "-" for this and the next two: standard output)
   -w, --worksheet OUT  write the exercise sheet to OUT
   -k, --key OUT      write the answer key to OUT
   -g, --generate N   write N generated shifts instead of reading any
@@ -82,9 +87,14 @@ Options:
       --version      show the version
 
 Input and output are CSV (RFC 4180), the output UTF-8; blank lines are
-skipped. Exit status: 0 when the input was read to its end, whatever the
-records' outcomes; 2 on a usage error, a header that cannot be read, or when
-the input cannot be read or the output written.
+skipped. A quote may only enclose a whole field, doubled inside it; a record
+that breaks this rule is an error record, and reading goes on with the next
+line (after an unclosed quote, with the line after the one where it opened).
+Refuses to write into its input file; a page is written under a temporary
+name and renamed when complete. Exit status: 0 when the input was read to
+its end, whatever the records' outcomes; 2 on a usage error, a header that
+cannot be read, an output that would be the input file, or when the input
+cannot be read or the output written.
 )";
 
 int UsageError(const std::string& message) {
@@ -138,12 +148,32 @@ std::optional<unsigned long long> WholeNumber(const char* text, unsigned long lo
 // Which document a run writes.
 enum class Document { Csv, Report, Worksheet, Key };
 
-}  // namespace
 
-int main(int argc, char** argv) {
-  tpm::EstablishFloatingPointSettings();
-  tpm::RefreshDecimalSeparator();
+// Writes a text such as the help to standard output; 2 when it cannot.
+int Show(const std::string& text) {
+  if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+    return Failure(std::string("cannot write standard output: ") + std::strerror(errno));
+  }
+  return 0;
+}
 
+// Why the input may not be written to, if it may not: the page or standard
+// output is the input file itself, which would destroy it or make it grow
+// without end.
+std::optional<std::string> WritingIntoInput(std::FILE* input, const std::string& inputPath, bool toStandardOutput,
+                                            const std::string& documentPath) {
+  const int descriptor = ::fileno(input);
+  if (toStandardOutput && tpm::cli::SameRegularFile(descriptor, STDOUT_FILENO)) {
+    return inputPath == "-" ? std::string("standard output is the same file as standard input; refusing to write into it")
+                            : "standard output is the input file " + inputPath + "; refusing to write into it";
+  }
+  if (!toStandardOutput && tpm::cli::SameRegularFile(descriptor, documentPath.c_str())) {
+    return documentPath + " is the input file; refusing to overwrite it";
+  }
+  return std::nullopt;
+}
+
+int Run(int argc, char** argv) {
   tpm::cli::ReadOptions read{';', tpm::DecimalSeparator, tpm::cli::HeaderMode::Auto};
   Document document = Document::Csv;
   std::string documentPath;
@@ -179,7 +209,10 @@ int main(int argc, char** argv) {
       }
       case 'd': {
         const std::optional<char> parsed = tpm::cli::ParseDelimiterOption(optarg);
-        if (!parsed) return UsageError("--delimiter takes one ASCII character other than a quote or a line break, or tab, \\t, semicolon, comma");
+        if (!parsed) {
+          return UsageError("--delimiter takes one ASCII character that is no quote, line break, digit, sign or "
+                            "exponent letter, or tab, \\t, semicolon, comma");
+        }
         read.delimiter = *parsed;
         break;
       }
@@ -224,12 +257,8 @@ int main(int argc, char** argv) {
         refusedGiven = true;
         break;
       }
-      case 'h':
-        std::fputs(kHelp, stdout);
-        return 0;
-      case 'V':
-        std::printf("tpm-calc %s\n", TPM_VERSION);
-        return 0;
+      case 'h': return Show(kHelp);
+      case 'V': return Show(std::string("tpm-calc ") + TPM_VERSION + "\n");
       case ':':
         return UsageError(MissingValue(options, optopt));
       default:
@@ -256,6 +285,11 @@ int main(int argc, char** argv) {
     in = std::fopen(path.c_str(), "rb");
     if (in == nullptr) return Failure("cannot open " + path + ": " + std::strerror(errno));
   }
+  const bool toStandardOutput = document == Document::Csv || documentPath == "-";
+  if (const std::optional<std::string> refusal = WritingIntoInput(in, path, toStandardOutput, documentPath)) {
+    if (in != stdin) std::fclose(in);
+    return Failure(*refusal);
+  }
   std::string note;
   std::FILE* const opened = in;
   // Typed input is UTF-8 and read line by line, not in blocks to be checked.
@@ -266,15 +300,21 @@ int main(int argc, char** argv) {
     return Failure("cannot convert the input to UTF-8");
   }
   if (!note.empty()) std::fprintf(stderr, "tpm-calc: %s\n", note.c_str());
-  std::FILE* out = stdout;
-  if (document != Document::Csv) {
-    out = std::fopen(documentPath.c_str(), "wb");
-    if (out == nullptr) {
-      if (in != opened) std::fclose(in);
-      if (opened != stdin) std::fclose(opened);
-      return Failure("cannot write " + documentPath + ": " + std::strerror(errno));
+  const auto closeInput = [&] {
+    if (in != opened) std::fclose(in);
+    if (opened != stdin) std::fclose(opened);
+  };
+  // A page is written under a temporary name and renamed when complete.
+  std::optional<tpm::cli::ReportFile> page;
+  if (!toStandardOutput) {
+    page = tpm::cli::ReportFile::Create(documentPath);
+    if (!page) {
+      const int error = errno;
+      closeInput();
+      return Failure("cannot write " + documentPath + ": " + std::strerror(error));
     }
   }
+  std::FILE* const out = page ? page->Stream() : stdout;
   tpm::cli::BatchEnd end = tpm::cli::BatchEnd::InputRead;
   switch (document) {
     case Document::Csv: end = tpm::cli::RunBatch(in, out, read); break;
@@ -282,15 +322,28 @@ int main(int argc, char** argv) {
     case Document::Worksheet: end = tpm::cli::RunWorksheet(in, out, read); break;
     case Document::Key: end = tpm::cli::RunAnswerKey(in, out, read); break;
   }
-  if (in != opened) std::fclose(in);
-  if (opened != stdin) std::fclose(opened);
-  const bool closed = out == stdout || std::fclose(out) == 0;
+  closeInput();
+  const std::string outputName = toStandardOutput ? std::string("standard output") : documentPath;
+  if (end == tpm::cli::BatchEnd::InputRead && page && !page->Commit()) {
+    return Failure("cannot write " + outputName + ": " + std::strerror(errno));
+  }
   switch (end) {
-    case tpm::cli::BatchEnd::InputRead: return closed ? 0 : Failure("cannot write " + documentPath);
+    case tpm::cli::BatchEnd::InputRead: return 0;
     case tpm::cli::BatchEnd::ReadFailed: return Failure("cannot read " + (path == "-" ? std::string("standard input") : path));
-    case tpm::cli::BatchEnd::WriteFailed:
-      return Failure("cannot write " + (documentPath.empty() ? std::string("standard output") : documentPath));
+    case tpm::cli::BatchEnd::WriteFailed: return Failure("cannot write " + outputName);
     case tpm::cli::BatchEnd::TableUnreadable: return 2;
   }
   return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  tpm::EstablishFloatingPointSettings();
+  tpm::RefreshDecimalSeparator();
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return Failure("out of memory");
+  }
 }

@@ -23,15 +23,20 @@ class OutputBuffer {
     if (!pending_.empty() && std::fwrite(pending_.data(), 1, pending_.size(), out_) != pending_.size()) {
       failed_ = true;
     }
+    written_ += pending_.size();
     pending_.clear();
     return !failed_ && std::fflush(out_) == 0;
   }
+
+  // How many bytes have been handed on so far.
+  std::size_t Written() const { return written_; }
 
  private:
   static constexpr std::size_t kBlock = 1 << 16;
   std::FILE* out_;
   std::string pending_;
   bool failed_ = false;
+  std::size_t written_ = 0;
 };
 
 }  // namespace tpm::cli

@@ -1,5 +1,7 @@
 #include "report.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <variant>
 #include <vector>
@@ -37,11 +39,11 @@ h2 { font-size: 11pt; margin: 3mm 0 1mm; color: #00605f; }
 table { border-collapse: collapse; width: 100%; }
 td, th { padding: 0.15mm 1mm; border-bottom: 0.2mm solid #c9d6d6; text-align: left; vertical-align: top; }
 th { background: #e3eeee; }
-td.entry, td.result { font-family: "FreeMono", "DejaVu Sans Mono", monospace; white-space: pre; max-width: 30mm; overflow: hidden; text-overflow: ellipsis; text-align: right; }
+td.entry, td.result { font-family: "FreeMono", "DejaVu Sans Mono", monospace; white-space: pre-wrap; overflow-wrap: anywhere; text-align: right; }
 td.symbol, td.unit, td.percent { white-space: nowrap; }
 td.field { font-family: "FreeMono", "DejaVu Sans Mono", monospace; white-space: pre-wrap; overflow-wrap: anywhere; }
 td.percent { text-align: right; color: #333; }
-.message { border: 0.4mm solid #b00020; padding: 2mm 3mm; margin: 3mm 0; }
+.message { border: 0.4mm solid #b00020; padding: 2mm 3mm; margin: 3mm 0; overflow-wrap: anywhere; }
 .message.refused { border-color: #c77c00; }
 svg.chart { width: 100%; height: auto; display: block; font-size: 11px; }
 svg text.marked { font-weight: bold; fill: #00605f; }
@@ -72,6 +74,9 @@ p.note { color: #333; margin: 1mm 0; }
 
 constexpr std::string_view kTail = "</body>\n</html>\n";
 
+// From how many shifts on the size of the page is worth a word.
+constexpr long kLargeReport = 3000;
+
 std::string Escaped(std::string_view text) { return HtmlText(text); }
 
 // A window text without the blanks that fill it to its width.
@@ -80,14 +85,31 @@ std::string_view Trimmed(std::string_view text) {
   return first == std::string_view::npos ? text : text.substr(first);
 }
 
-void AppendInputs(std::string& out, const std::vector<std::string>& entries) {
+// Appends an entry text as a table cell, escaped piece by piece and written
+// out as the page fills, so that a long text costs little more than itself.
+void AppendEntryCell(std::string& out, std::string_view text, ShiftDocument& document) {
+  constexpr std::size_t kPiece = 1 << 14;
+  out += "<td class=\"entry\">";
+  while (!text.empty()) {
+    std::size_t piece = std::min(text.size(), kPiece);
+    // A piece ends before a character's continuation bytes, three at most.
+    const auto continues = [&] { return piece < text.size() && (static_cast<unsigned char>(text[piece]) & 0xC0) == 0x80; };
+    for (int back = 0; back < 3 && continues(); ++back) --piece;
+    AppendHtmlText(out, text.substr(0, piece));
+    text.remove_prefix(piece);
+    document.WritePending();
+  }
+  out += "</td>";
+}
+
+void AppendInputs(std::string& out, const std::vector<std::string>& entries, ShiftDocument& document) {
   out += "<h2>Zadané hodnoty</h2><table><tr><th>Veličina</th><th>Symbol</th><th>Zadaná hodnota</th>"
          "<th>Jednotka</th></tr>";
   for (InputField field : AllOf<InputField>()) {
     out += "<tr><td>" + Escaped(kInputs[field].Name()) + "</td><td class=\"symbol\">" +
-           Escaped(kInputs[field].symbol) + "</td><td class=\"entry\">" +
-           Escaped(entries[static_cast<std::size_t>(field)]) + "</td><td class=\"unit\">" +
-           Escaped(kInputs[field].Unit()) + "</td></tr>";
+           Escaped(kInputs[field].symbol) + "</td>";
+    AppendEntryCell(out, entries[static_cast<std::size_t>(field)], document);
+    out += "<td class=\"unit\">" + Escaped(kInputs[field].Unit()) + "</td></tr>";
   }
   out += "</table>";
 }
@@ -227,11 +249,12 @@ void AppendError(std::string& out, std::string_view text) {
 }
 
 void AppendSection(std::string& out, const Shift& shift, const RecordResult& result, const CalculatorState& state,
-                   char32_t separator) {
-  out += "<section class=\"record\"><h1>" + Escaped(ShiftTitle(shift)) + "</h1>";
+                   char32_t separator, ShiftDocument& document) {
+  out += "<section class=\"record\"><h1>" + Escaped(ShiftTitle(shift)) + "</h1><p class=\"note\">Řádek vstupu " +
+         std::to_string(shift.line) + "</p>";
   if (const auto* texts = std::get_if<IndicatorTexts>(&result)) {
     out += "<div class=\"columns\"><div>";
-    AppendInputs(out, shift.entries);
+    AppendInputs(out, shift.entries, document);
     out += "</div><div>";
     AppendIndicators(out, *texts, state, separator);
     out += "</div></div>";
@@ -239,11 +262,11 @@ void AppendSection(std::string& out, const Shift& shift, const RecordResult& res
     AppendLosses(out, state, separator);
     AppendAnalysis(out, ShiftTitle(shift), state, *texts, separator);
   } else if (const auto* refusal = std::get_if<Refusal>(&result)) {
-    AppendInputs(out, shift.entries);
+    AppendInputs(out, shift.entries, document);
     AppendRefusal(out, state, refusal->failedTest, separator);
     AppendPlausibilityNotes(out, state, false, separator);
   } else if (!shift.shapeError) {
-    AppendInputs(out, shift.entries);
+    AppendInputs(out, shift.entries, document);
     AppendError(out, std::get<RecordError>(result).text);
   } else {
     AppendError(out, std::get<RecordError>(result).text);
@@ -260,11 +283,19 @@ class Handout : public ShiftDocument {
   void Begin(std::string& out) override { out += kHead; }
   void Add(std::string& out, const Shift& shift, const RecordResult& result, const CalculatorState& state,
            const ShiftTable& /*table*/) override {
-    AppendSection(out, shift, result, state, separator_);
+    AppendSection(out, shift, result, state, separator_, *this);
   }
   void End(std::string& out, const ShiftTable& /*table*/, long shifts) override {
     if (shifts == 0) out += "<p>Vstup neobsahuje žádný záznam.</p>\n";
     out += kTail;
+  }
+  // A browser needs much memory to lay out and print thousands of pages.
+  void Finish(long shifts, std::size_t bytes) override {
+    if (shifts <= kLargeReport) return;
+    std::fprintf(stderr,
+                 "tpm-calc: the handout has %ld pages in %zu MiB of HTML; printing it needs a browser with at "
+                 "least that much memory to spare\n",
+                 shifts, (bytes + (1 << 20) - 1) >> 20);
   }
 
  private:

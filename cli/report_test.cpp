@@ -105,14 +105,37 @@ TEST_F(Report, NumbersAreEscapedLikeEveryOtherText) {
   EXPECT_NE(page.find("3600 − 2000 − 1600&amp;5 = -0&amp;5"), std::string::npos);
 }
 
+// Each page says from which input line its record came.
 TEST_F(Report, FailuresDoNotStopTheReport) {
-  const std::string page = Write("1;2;3\n" "1E400;1;1;1;1;1;1;1;1;1;1;1\n" + kExampleA);
+  const std::string page = Write("1;2;3\n\n" "1E400;1;1;1;1;1;1;1;1;1;1;1\n" "\"1\n" +
+                                 kExampleA.substr(0, kExampleA.size() - 1) + "\"x\n" + kExampleA);
   EXPECT_TRUE(WellFormed(page));
-  EXPECT_EQ(Count(page, "<section class=\"record\">"), 3);
-  EXPECT_NE(page.find("The record has 3 fields instead of 12 (or 13 with a label first)."), std::string::npos);
+  EXPECT_EQ(Count(page, "<section class=\"record\">"), 4);
+  EXPECT_NE(page.find("The record on line 1 has 3 fields instead of 12 (or 13 with a label first)."),
+            std::string::npos);
   EXPECT_NE(page.find("<td class=\"field\">3</td>"), std::string::npos);
   EXPECT_NE(page.find("Floating point overflow."), std::string::npos);
+  EXPECT_NE(page.find("The record on line 4 has a quote inside a quoted field that is not doubled on line 5."),
+            std::string::npos);
   EXPECT_NE(page.find("> 122500<"), std::string::npos);
+  for (const char* line : {"<h1>Směna 1</h1><p class=\"note\">Řádek vstupu 1</p>",
+                           "<h1>Směna 2</h1><p class=\"note\">Řádek vstupu 3</p>",
+                           "<h1>Směna 3</h1><p class=\"note\">Řádek vstupu 4</p>",
+                           "<h1>Směna 4</h1><p class=\"note\">Řádek vstupu 6</p>"}) {
+    EXPECT_NE(page.find(line), std::string::npos) << line;
+  }
+}
+
+// A long entry text is shown whole, escaped in pieces that split no character.
+TEST_F(Report, ShowsLongEntryTextsWhole) {
+  std::string text, escaped;
+  for (int i = 0; i < 20000; ++i) {
+    text += i % 3 == 0 ? "&" : "č";
+    escaped += i % 3 == 0 ? "&amp;" : "č";
+  }
+  const std::string page = Write(text + ";1;1;1;1;1;1;1;1;1;1;1\n");
+  EXPECT_TRUE(WellFormed(page));
+  EXPECT_NE(page.find("<td class=\"entry\">" + escaped + "</td>"), std::string::npos);
 }
 
 // Bars of values below 0 or far above 100 % stay inside the drawing: the

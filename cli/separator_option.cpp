@@ -32,7 +32,9 @@ std::optional<char> ParseDelimiterOption(std::string_view text) {
   if (text == "comma") return ',';
   if (text.size() != 1) return std::nullopt;
   const char c = text[0];
-  if (static_cast<unsigned char>(c) >= 0x80 || c == '"' || c == '\r' || c == '\n' || c == '\0') {
+  // Besides CSV's own characters, none that a number text can hold.
+  const bool number = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == 'E' || c == 'e';
+  if (static_cast<unsigned char>(c) >= 0x80 || c == '"' || c == '\r' || c == '\n' || c == '\0' || number) {
     return std::nullopt;
   }
   return c;

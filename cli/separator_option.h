@@ -11,7 +11,8 @@ namespace tpm::cli {
 std::optional<char32_t> ParseSeparatorOption(std::string_view text);
 
 // A --delimiter value: exactly one ASCII character, not a quote, CR or LF,
-// or one of the names "tab", "\t" (backslash and t), "semicolon", "comma".
+// nor one that a number text can hold (a digit, "+", "-", "E", "e"); or one
+// of the names "tab", "\t" (backslash and t), "semicolon", "comma".
 std::optional<char> ParseDelimiterOption(std::string_view text);
 
 }  // namespace tpm::cli

@@ -19,7 +19,7 @@ TEST(ParseSeparatorOption, TakesExactlyOneCharacterOutsideTheGrammar) {
 TEST(ParseDelimiterOption, TakesOneAsciiCharacter) {
   EXPECT_EQ(ParseDelimiterOption(";"), ';');
   EXPECT_EQ(ParseDelimiterOption("\t"), '\t');
-  for (const char* bad : {"", ";;", "\"", "\n", "\r", "\xC3\xA1"}) {
+  for (const char* bad : {"", ";;", "\"", "\n", "\r", "\xC3\xA1", "0", "7", "+", "-", "E", "e"}) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(ParseDelimiterOption(bad).has_value());
   }

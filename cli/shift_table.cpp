@@ -30,6 +30,11 @@ std::string Plural(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " field" : " fields");
 }
 
+// "The record on line 7 has", or without a line "The record has".
+std::string RecordHas(long line) {
+  return line > 0 ? "The record on line " + std::to_string(line) + " has " : std::string("The record has ");
+}
+
 }  // namespace
 
 std::string FoldedName(std::string_view text) {
@@ -87,7 +92,19 @@ std::variant<ShiftTable::Columns, TableProblem> ShiftTable::ReadHeader(std::span
   return columns;
 }
 
-TableRecord ShiftTable::Take(std::span<const std::string> fields, std::size_t fieldCount) {
+Shift ShiftTable::Unreadable(long line, std::string error) {
+  // Like any first shift, it settles whether the output has labels: it
+  // cannot have them from a later record.
+  first_ = false;
+  if (!labels_) labels_ = false;
+  Shift shift;
+  shift.number = ++shifts_;
+  shift.line = line;
+  shift.shapeError = std::move(error);
+  return shift;
+}
+
+TableRecord ShiftTable::Take(std::span<const std::string> fields, std::size_t fieldCount, long line) {
   const bool empty = fieldCount == fields.size() &&
                      std::all_of(fields.begin(), fields.end(), [](const std::string& f) { return f.empty(); });
   if (empty) {
@@ -109,16 +126,17 @@ TableRecord ShiftTable::Take(std::span<const std::string> fields, std::size_t fi
       return HeaderRecord{};
     }
   }
-  return ShiftOf(fields, fieldCount);
+  return ShiftOf(fields, fieldCount, line);
 }
 
-Shift ShiftTable::ShiftOf(std::span<const std::string> fields, std::size_t fieldCount) {
+Shift ShiftTable::ShiftOf(std::span<const std::string> fields, std::size_t fieldCount, long line) {
   constexpr std::size_t kInputCount = EnumCount<InputField>;
   Shift shift;
   shift.number = ++shifts_;
+  shift.line = line;
   if (columns_) {
     if (fieldCount != columns_->count) {
-      shift.shapeError = "The record has " + Plural(fieldCount) + " instead of " +
+      shift.shapeError = RecordHas(line) + Plural(fieldCount) + " instead of " +
                          std::to_string(columns_->count) + " like the header.";
       shift.fields.assign(fields.begin(), fields.end());
       return shift;
@@ -129,7 +147,7 @@ Shift ShiftTable::ShiftOf(std::span<const std::string> fields, std::size_t field
   }
   if (!labels_) labels_ = fieldCount == kInputCount + 1;
   if (fieldCount != kInputCount && fieldCount != kInputCount + 1) {
-    shift.shapeError = "The record has " + Plural(fieldCount) + " instead of " + std::to_string(kInputCount) +
+    shift.shapeError = RecordHas(line) + Plural(fieldCount) + " instead of " + std::to_string(kInputCount) +
                        " (or " + std::to_string(kInputCount + 1) + " with a label first).";
     shift.fields.assign(fields.begin(), fields.end());
     return shift;

@@ -30,9 +30,10 @@ bool IsLabelColumnName(std::string_view name);
 // One record read as a shift.
 struct Shift {
   long number = 0;                   // 1, 2, ... among the shifts (header and empty rows aside)
+  long line = 0;                     // the input line on which its record starts
   std::string label;                 // its label; empty when it has none
   std::vector<std::string> entries;  // the twelve entry texts in field order; empty on a shape error
-  std::optional<std::string> shapeError;  // how many fields it had, when it cannot be a shift
+  std::optional<std::string> shapeError;  // what is wrong with its record, when it cannot be a shift
   std::vector<std::string> fields;        // its fields as read, on a shape error
 };
 
@@ -54,8 +55,13 @@ class ShiftTable {
  public:
   explicit ShiftTable(HeaderMode mode) : mode_(mode) {}
 
-  // `fields` are the record's first fields, `fieldCount` how many it has.
-  TableRecord Take(std::span<const std::string> fields, std::size_t fieldCount);
+  // `fields` are the record's first fields, `fieldCount` how many it has,
+  // `line` the input line on which it starts (named in shape errors).
+  TableRecord Take(std::span<const std::string> fields, std::size_t fieldCount, long line = 0);
+
+  // A record that cannot be read as fields (broken quoting), as a shift
+  // whose shape error is `error`.
+  Shift Unreadable(long line, std::string error);
 
   bool HasHeader() const { return columns_.has_value(); }
   // Whether the output carries labels: the header has a label column, or,
@@ -73,7 +79,7 @@ class ShiftTable {
   };
 
   std::variant<Columns, TableProblem> ReadHeader(std::span<const std::string> fields) const;
-  Shift ShiftOf(std::span<const std::string> fields, std::size_t fieldCount);
+  Shift ShiftOf(std::span<const std::string> fields, std::size_t fieldCount, long line);
 
   HeaderMode mode_;
   bool first_ = true;

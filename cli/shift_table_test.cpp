@@ -20,9 +20,9 @@ std::vector<std::string> Split(const std::string& record) {
   return fields;
 }
 
-TableRecord Take(ShiftTable& table, const std::string& record) {
+TableRecord Take(ShiftTable& table, const std::string& record, long line = 0) {
   const std::vector<std::string> fields = Split(record);
-  return table.Take(fields, fields.size());
+  return table.Take(fields, fields.size(), line);
 }
 
 const std::string kEntries = "28800;1800;1800;1200;900;600;300;0,5;10000;150;50;12,5";
@@ -53,8 +53,8 @@ TEST(ShiftTable, HeaderInAnyOrderWithALabelColumn) {
   EXPECT_EQ(shift.label, "Ranní");
   EXPECT_EQ(shift.entries, kEntryTexts);
   EXPECT_EQ(shift.number, 1);
-  const Shift short_ = std::get<Shift>(Take(table, "1;2"));
-  EXPECT_EQ(short_.shapeError, "The record has 2 fields instead of 13 like the header.");
+  const Shift short_ = std::get<Shift>(Take(table, "1;2", 3));
+  EXPECT_EQ(short_.shapeError, "The record on line 3 has 2 fields instead of 13 like the header.");
   EXPECT_EQ(short_.number, 2);
 }
 

@@ -1,13 +1,20 @@
 // tpm-calc run as a program: options, files, exit status.
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "calc/worked_examples.h"
 
@@ -18,8 +25,11 @@ struct ProgramRun {
   std::string output;
 };
 
+constexpr const char* kTpmCalc = TPM_CALC_COMMAND;
+
+// Runs a shell command in the C.UTF-8 locale and collects its standard output.
 ProgramRun Shell(const std::string& command) {
-  std::FILE* pipe = popen(command.c_str(), "r");
+  std::FILE* pipe = popen(("export LC_ALL=C.UTF-8; " + command).c_str(), "r");
   ProgramRun run;
   char buffer[4096];
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
@@ -28,21 +38,52 @@ ProgramRun Shell(const std::string& command) {
   return run;
 }
 
-// Runs tpm-calc through the shell with `arguments`, standard error joined to
-// standard output.
-ProgramRun TpmCalc(const std::string& arguments) {
-  return Shell(std::string("LC_ALL=C.UTF-8 ") + TPM_CALC_COMMAND + " " + arguments + " 2>&1");
-}
-
 template <std::size_t N>
 std::string Record(const std::array<std::string_view, N>& texts) {
   return tpm::test::Joined(texts) + "\n";
 }
 
+// Runs tpm-calc with `arguments`, standard error joined to standard output.
+ProgramRun TpmCalc(const std::string& arguments) {
+  return Shell(std::string(kTpmCalc) + " 2>&1 " + arguments);
+}
+
+// Memory limits and figures mean nothing under AddressSanitizer, which
+// reserves terabytes of address space and keeps freed memory aside, or under
+// an emulator.
+#if defined(__SANITIZE_ADDRESS__) || TPM_CALC_EMULATED
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The peak resident memory, in MiB, of a shell command's processes.
+long PeakMebibytes(const std::string& command) {
+  const pid_t child = fork();
+  if (child == 0) {
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+  return usage.ru_maxrss / 1024;
+}
+
+std::string Contents(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
 class TpmCalcProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = std::filesystem::temp_directory_path() / ("tpm-calc-test-" + std::to_string(::getpid()) + ".csv");
+    dir_ = std::filesystem::temp_directory_path() /
+           ("tpm-calc-test-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directory(dir_);
+    path_ = dir_ / "shifts.csv";
     std::ofstream(path_) <<
         // A, B, C, D of the worked examples, then each kind of failure.
         Record(tpm::test::kExampleA.entries) + Record(tpm::test::kExampleB.entries) +
@@ -51,7 +92,19 @@ class TpmCalcProgram : public ::testing::Test {
         "28800;1800;1800;1200;900;600;300;0.5;10000;150;50;12,5\n"
         "1;2;3;4;5;6;7;8;9;10;11;12;13;14\n";
   }
-  void TearDown() override { std::filesystem::remove(path_); }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string Quoted(const std::filesystem::path& path) const { return "'" + path.string() + "'"; }
+
+  // The names in the test's folder, to see that no temporary file is left.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::filesystem::path dir_;
   std::filesystem::path path_;
 };
 
@@ -64,7 +117,7 @@ TEST_F(TpmCalcProgram, ReproducesTheWorkedExamplesAndErrors) {
             "refused;Pro zadané honoty nelze spočítat produktivitu údržby!\n"
             "error;Floating point overflow.\n"
             "error;'0.5' is not a valid floating point value.\n"
-            "error;The record has 14 fields instead of 12 (or 13 with a label first).\n");
+            "error;The record on line 7 has 14 fields instead of 12 (or 13 with a label first).\n");
 }
 
 TEST_F(TpmCalcProgram, ReadsStandardInputWithTheLocaleSeparator) {
@@ -78,7 +131,8 @@ TEST_F(TpmCalcProgram, ReadsStandardInputWithTheLocaleSeparator) {
 
 TEST_F(TpmCalcProgram, UsageErrorsAndUnreadableFilesExitWithTwo) {
   for (const std::string arguments : {"--separator ,,", "--separator ''", "--separator 5", "--delimiter ';;'",
-                                      "--bogus", "a.csv b.csv", "/nonexistent/input.csv", "--separator"}) {
+                                      "--bogus", "a.csv b.csv", "/nonexistent/input.csv", "--separator",
+                                      "--delimiter 5", "--delimiter e", "--delimiter +", "--delimiter '\"'"}) {
     SCOPED_TRACE(arguments);
     const ProgramRun run = TpmCalc(arguments + " </dev/null");
     EXPECT_EQ(run.status, 2);
@@ -137,6 +191,182 @@ TEST_F(TpmCalcProgram, HelpVersionAndEmptyInput) {
   const ProgramRun empty = TpmCalc("</dev/null");
   EXPECT_EQ(empty.status, 0);
   EXPECT_EQ(empty.output, "");
+}
+
+TEST_F(TpmCalcProgram, EveryFailedWriteExitsWithTwo) {
+  for (const std::string& arguments :
+       {std::string("--help"), std::string("--version"), "-s , " + Quoted(path_), "-s , --report - " + Quoted(path_)}) {
+    SCOPED_TRACE(arguments);
+    const ProgramRun run = Shell(std::string(kTpmCalc) + " " + arguments + " 2>&1 >/dev/full");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output.rfind("tpm-calc: cannot write standard output", 0), 0u) << run.output;
+  }
+}
+
+// Neither the report nor standard output may be the input file, under any of
+// its names: the input would be lost, or grow without end.
+TEST_F(TpmCalcProgram, RefusesToWriteIntoItsInput) {
+  std::filesystem::create_symlink(path_, dir_ / "symbolic.csv");
+  std::filesystem::create_hard_link(path_, dir_ / "hard.csv");
+  const std::string input = Contents(path_);
+  const std::string file = Quoted(path_);
+  for (const std::string& arguments :
+       {"--report " + file + " " + file, "--report " + file + " < " + file,
+        "--report " + Quoted(dir_ / "symbolic.csv") + " " + file, "--report " + Quoted(dir_ / "hard.csv") + " - < " + file,
+        file + " >> " + file, "< " + file + " >> " + Quoted(dir_ / "symbolic.csv"),
+        "--report - " + file + " >> " + file}) {
+    SCOPED_TRACE(arguments);
+    const ProgramRun run = TpmCalc("-s , " + arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output.rfind("tpm-calc: ", 0), 0u) << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    EXPECT_EQ(Contents(path_), input);
+  }
+}
+
+// A report is renamed into place only when complete: a run that fails keeps
+// the earlier page and leaves no temporary file; a symbolic link to the page
+// stays a link.
+TEST_F(TpmCalcProgram, ReportReplacesItsPageOnlyWhenComplete) {
+  const std::filesystem::path page = dir_ / "handout.html";
+  std::ofstream(page) << "earlier page";
+  std::filesystem::permissions(page, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_read);
+  const ProgramRun unreadable = TpmCalc("--report " + Quoted(page) + " " + Quoted(dir_));
+  EXPECT_EQ(unreadable.status, 2);
+  EXPECT_EQ(Contents(page), "earlier page");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"handout.html", "shifts.csv"}));
+
+  std::filesystem::create_symlink(page, dir_ / "link.html");
+  const ProgramRun run = TpmCalc("-s , --report " + Quoted(dir_ / "link.html") + " " + Quoted(path_));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "link.html"));
+  EXPECT_NE(Contents(page).find("<h1>Směna 7</h1>"), std::string::npos);
+  EXPECT_EQ(std::filesystem::status(page).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"handout.html", "link.html", "shifts.csv"}));
+}
+
+TEST_F(TpmCalcProgram, ReportToStandardOutput) {
+  const ProgramRun run = TpmCalc("-s , --report - " + Quoted(path_));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output.rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_FALSE(std::filesystem::exists("-"));
+}
+
+// A stray quote spoils its own record only.
+TEST_F(TpmCalcProgram, StrayQuoteSpoilsOnlyItsRecord) {
+  const std::string record = "'28800;1800;1800;1200;900;600;300;0,5;10000;150;50;12,5'";
+  const std::string ok = "ok;25200;22200;0,4505;9800; 122500;0,8750;0,8810;0,9009;0,9800;0,6806;0,7778\n";
+  const ProgramRun stray = Shell("printf '\"28\"800;1800\\n%s\\n%s\\n%s\\n' " + record + " " + record + " " +
+                                   record + " | " + kTpmCalc + " -s ,");
+  EXPECT_EQ(stray.status, 0);
+  EXPECT_EQ(stray.output, "error;The record on line 1 has a quote inside a quoted field that is not doubled.\n" +
+                              ok + ok + ok);
+  const ProgramRun unclosed = Shell("printf '%s\\n\"28800;1800\\n%s\\n' " + record + " " + record +
+                                      " | " + kTpmCalc + " -s ,");
+  EXPECT_EQ(unclosed.status, 0);
+  EXPECT_EQ(unclosed.output, ok +
+                                 "error;The record on line 2 has a quoted field that is never closed "
+                                 "(reading goes on with line 3).\n" +
+                                 ok);
+}
+
+// Fields past the twelve are counted, not stored, and a long field costs
+// about twice its length; the figures leave room for the C++ run time.
+TEST_F(TpmCalcProgram, MemoryStaysBoundedWhateverTheRecordsWidth) {
+  if (kSanitized) GTEST_SKIP() << "memory figures are meaningless under AddressSanitizer";
+  const std::filesystem::path semicolons = dir_ / "semicolons.csv";
+  const std::filesystem::path field = dir_ / "field.csv";
+  std::ofstream(semicolons) << std::string(10'000'000, ';') << "\n";
+  std::ofstream(field) << std::string(10'000'000, '&') << ";1;1;1;1;1;1;1;1;1;1;1\n";
+  for (const std::string& mode : {std::string(""), std::string("--report /dev/null ")}) {
+    SCOPED_TRACE(mode);
+    EXPECT_LT(PeakMebibytes(std::string(kTpmCalc) + " " + mode + Quoted(semicolons) + " >/dev/null"), 64);
+    EXPECT_LT(PeakMebibytes(std::string(kTpmCalc) + " " + mode + Quoted(field) + " >/dev/null"), 64 + 20);
+  }
+}
+
+// Running out of memory ends the run with one line and status 2, and leaves
+// no page behind.
+TEST_F(TpmCalcProgram, OutOfMemoryExitsWithTwo) {
+  if (kSanitized) GTEST_SKIP() << "AddressSanitizer needs more address space than the limit allows";
+  const std::filesystem::path field = dir_ / "field.csv";
+  std::ofstream(field) << std::string(200'000'000, '7') << ";1;1;1;1;1;1;1;1;1;1;1\n";
+  const std::filesystem::path page = dir_ / "handout.html";
+  for (const std::string& mode : {std::string(""), "--report " + Quoted(page) + " "}) {
+    SCOPED_TRACE(mode);
+    const ProgramRun run = Shell("ulimit -v 300000; " + std::string(kTpmCalc) + " " + mode + Quoted(field) +
+                                 " 2>&1 >/dev/null");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, "tpm-calc: out of memory\n");
+  }
+  std::filesystem::remove(field);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"shifts.csv"}));
+}
+
+// On a terminal each outcome shows as soon as its record has been read:
+// here before the input, one record and a few blocks of blank lines (the
+// input's decoding reads ahead), has ended.
+TEST_F(TpmCalcProgram, OnATerminalEachOutcomeShowsAtOnce) {
+  int input[2];
+  ASSERT_EQ(pipe(input), 0);
+  int terminal = -1;
+  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (child == 0) {
+    dup2(input[0], STDIN_FILENO);
+    close(input[0]);
+    close(input[1]);
+    execl("/bin/sh", "sh", "-c", TPM_CALC_COMMAND " -s ,", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(child, 0);
+  close(input[0]);
+  const std::string text = "28800;1800;1800;1200;900;600;300;0,5;10000;150;50;12,5\n" + std::string(200000, '\n');
+  for (std::size_t at = 0; at < text.size();) {
+    const ssize_t n = write(input[1], text.data() + at, text.size() - at);
+    ASSERT_GT(n, 0);
+    at += static_cast<std::size_t>(n);
+  }
+  std::string shown;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (shown.find("ok;25200;") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    pollfd ready{terminal, POLLIN, 0};
+    if (poll(&ready, 1, 200) <= 0) continue;
+    char buffer[256];
+    const ssize_t n = read(terminal, buffer, sizeof buffer);
+    if (n <= 0) break;
+    shown.append(buffer, static_cast<std::size_t>(n));
+  }
+  EXPECT_NE(shown.find("ok;25200;22200;0,4505"), std::string::npos) << shown;
+  close(input[1]);  // the end of the input
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(terminal);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// A hint about the delimiter is said once, on standard error only.
+TEST_F(TpmCalcProgram, SaysOnceWhichDelimiterWouldFit) {
+  std::ofstream(path_) << "28800,1800,1800,1200,900,600,300,0.5,10000,150,50,12.5\n"
+                          "28800,1800,1800,1200,900,600,300,0.5,10000,150,50,12.5\n";
+  const ProgramRun run = TpmCalc("-s . " + Quoted(path_) + " 2>&1 >/dev/null");
+  EXPECT_EQ(run.output, "tpm-calc: every record has one field holding \",\": perhaps the records are delimited by it "
+                        "(--delimiter ,)\n");
+  EXPECT_EQ(TpmCalc("-s . -d , " + Quoted(path_) + " 2>&1 >/dev/null").output, "");
+}
+
+// A handout too large for a browser to print lightly says so.
+TEST_F(TpmCalcProgram, SaysHowLargeALargeHandoutIs) {
+  std::ofstream records(path_);
+  for (int i = 0; i < 3001; ++i) records << "1;2;3\n";
+  records.close();
+  const ProgramRun run = TpmCalc("--report /dev/null " + Quoted(path_));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output.rfind("tpm-calc: the handout has 3001 pages in ", 0), 0u) << run.output;
+  EXPECT_NE(run.output.find(" MiB of HTML; printing it needs a browser with at least that much memory"),
+            std::string::npos) << run.output;
+  EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
 }
 
 }  // namespace
