@@ -305,9 +305,9 @@ int Run(int argc, char** argv) {
     if (opened != stdin) std::fclose(opened);
   };
   // A page is written under a temporary name and renamed when complete.
-  std::optional<tpm::cli::ReportFile> page;
+  std::optional<tpm::cli::ReportFile> page =
+      toStandardOutput ? std::nullopt : tpm::cli::ReportFile::Create(documentPath);
   if (!toStandardOutput) {
-    page = tpm::cli::ReportFile::Create(documentPath);
     if (!page) {
       const int error = errno;
       closeInput();
