@@ -63,7 +63,7 @@ class CsvDocument : public ShiftDocument {
            const ShiftTable& table) override {
     WriteHeaderOnce(out, table);
     std::vector<std::string> fields = OutcomeFields(result);
-    if (table.HasLabels()) fields.insert(fields.begin(), shift.label);
+    if (table.HasLabels()) fields.insert(fields.begin(), ValidUtf8Text(shift.label));
     const std::vector<std::string_view> views(fields.begin(), fields.end());
     AppendCsvRecord(out, views, delimiter_, LineEnd());
   }
@@ -78,7 +78,8 @@ class CsvDocument : public ShiftDocument {
     if (!table.HasHeader() || std::exchange(headerWritten_, true)) return;
     std::vector<std::string_view> names = IndicatorColumnNames();
     names.insert(names.begin(), "outcome");
-    if (table.HasLabels()) names.insert(names.begin(), table.LabelColumnName());
+    const std::string labelName = ValidUtf8Text(table.LabelColumnName());
+    if (table.HasLabels()) names.insert(names.begin(), labelName);
     AppendCsvRecord(out, names, delimiter_, LineEnd());
   }
 

@@ -99,6 +99,7 @@ TEST_F(Batch, BrokenQuotingSpoilsOnlyItsRecord) {
 TEST_F(Batch, MessagesRepeatEntryTextsValidAndShort) {
   const std::string ones = ";1;1;1;1;1;1;1;1;1;1;1\n";
   EXPECT_EQ(Run("1\xFF\xC3" + ones), "error;'1\uFFFD\uFFFD' is not a valid floating point value.\n");
+  EXPECT_EQ(Run("L\xFF;" + kExampleA + "\n"), "L\uFFFD;" + kOutcomeA);
   EXPECT_EQ(Run(std::string(300, '7') + "x" + ones),
             "error;'" + std::string(200, '7') + "…' is not a valid floating point value.\n");
   std::string lettersIn, lettersOut;

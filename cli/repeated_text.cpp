@@ -26,6 +26,12 @@ void AppendValid(std::string& out, std::string_view text, std::size_t limit) {
 
 }  // namespace
 
+std::string ValidUtf8Text(std::string_view text) {
+  std::string out;
+  AppendValid(out, text, std::string_view::npos);
+  return out;
+}
+
 std::string RepeatableMessage(std::string_view message) {
   const std::size_t open = message.find('\'');
   const std::size_t close = message.rfind('\'');

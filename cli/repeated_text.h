@@ -16,4 +16,7 @@ inline constexpr std::size_t kRepeatedCharacters = 200;
 //     -> "'<200 digits>…' is not a valid floating point value"
 std::string RepeatableMessage(std::string_view message);
 
+// A text from the input as valid UTF-8, each malformed byte shown as U+FFFD.
+std::string ValidUtf8Text(std::string_view text);
+
 }  // namespace tpm::cli

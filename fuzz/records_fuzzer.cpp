@@ -78,7 +78,10 @@ Shifts ShiftsIn(const std::string& input, char delimiter) {
   ShiftTable table(HeaderMode::No);
   Shifts shifts;
   for (CsvRecord record; reader.Next(record);) {
-    if (record.malformed || std::holds_alternative<Shift>(table.Take(record.fields, record.fieldCount, record.line))) {
+    if (record.malformed) {
+      table.Unreadable(record.line, "");
+      ++shifts.count;
+    } else if (std::holds_alternative<Shift>(table.Take(record.fields, record.fieldCount, record.line))) {
       ++shifts.count;
     }
   }
