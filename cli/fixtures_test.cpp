@@ -3,7 +3,6 @@
 // output and NAME.stderr to standard error.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +10,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "shell_run.h"
 
 namespace {
 
@@ -38,16 +39,11 @@ TEST_P(Fixture, GivesTheExpectedOutput) {
   while (!arguments.empty() && arguments.back() == '\n') arguments.pop_back();
   const std::filesystem::path errors =
       std::filesystem::temp_directory_path() / ("tpm-fixture-" + std::to_string(::getpid()) + ".err");
-  const std::string command = std::string("LC_ALL=C.UTF-8 ") + TPM_CALC_COMMAND + " " + arguments + " '" +
-                              std::filesystem::path(base).replace_extension(".csv").string() + "' 2>'" +
-                              errors.string() + "'";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  std::string output;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  const int status = pclose(pipe);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(output, Contents(std::filesystem::path(base).replace_extension(".expected")));
+  const tpm::test::ProgramRun run =
+      tpm::test::Shell(std::string(TPM_CALC_COMMAND) + " " + arguments + " '" +
+                       std::filesystem::path(base).replace_extension(".csv").string() + "' 2>'" + errors.string() + "'");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, Contents(std::filesystem::path(base).replace_extension(".expected")));
   EXPECT_EQ(Contents(errors), Contents(std::filesystem::path(base).replace_extension(".stderr")));
   std::filesystem::remove(errors);
 }

@@ -2,31 +2,22 @@
 // and encodings, and their usage errors.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "shell_run.h"
+
 namespace {
 
-struct ProgramRun {
-  int status = -1;
-  std::string output;
-};
+using tpm::test::ProgramRun;
 
 // Runs `tpm-calc ARGUMENTS` through the shell, standard error joined to
 // standard output; `line` (without quotes), if any, is its input.
 ProgramRun TpmCalc(const std::string& arguments, const std::string& line = "") {
   const std::string input = line.empty() ? "" : "printf '%s\\n' '" + line + "' | ";
-  const std::string command = input + "LC_ALL=C.UTF-8 " + TPM_CALC_COMMAND + " " + arguments + " 2>&1";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  ProgramRun run;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return tpm::test::Shell(input + TPM_CALC_COMMAND + " " + arguments + " 2>&1");
 }
 
 TEST(TeacherOptions, GenerateGivesTheSameBytesForTheSameSeed) {

@@ -17,26 +17,14 @@
 #include <vector>
 
 #include "calc/worked_examples.h"
+#include "shell_run.h"
 
 namespace {
 
-struct ProgramRun {
-  int status = -1;
-  std::string output;
-};
+using tpm::test::ProgramRun;
+using tpm::test::Shell;
 
 constexpr const char* kTpmCalc = TPM_CALC_COMMAND;
-
-// Runs a shell command in the C.UTF-8 locale and collects its standard output.
-ProgramRun Shell(const std::string& command) {
-  std::FILE* pipe = popen(("export LC_ALL=C.UTF-8; " + command).c_str(), "r");
-  ProgramRun run;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
 
 template <std::size_t N>
 std::string Record(const std::array<std::string_view, N>& texts) {
