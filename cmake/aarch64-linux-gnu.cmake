@@ -1,6 +1,6 @@
 # Cross build for ARM64 Linux with Debian's g++-aarch64-linux-gnu. The ARM64
 # libraries the build links come from Debian's multiarch packages
-# (libcsv-dev:arm64, libgtest-dev:arm64) in /usr/lib/aarch64-linux-gnu, which
+# (libgtest-dev:arm64) in /usr/lib/aarch64-linux-gnu, which
 # the library architecture below makes CMake search instead of the host's;
 # the C and C++ run-time libraries come with the cross toolchain in
 # /usr/aarch64-linux-gnu. Programs and tests run under qemu-user.
