@@ -297,6 +297,9 @@ TEST_F(TpmCalcProgram, OutOfMemoryExitsWithTwo) {
 // here before the input, one record and a few blocks of blank lines (the
 // input's decoding reads ahead), has ended.
 TEST_F(TpmCalcProgram, OnATerminalEachOutcomeShowsAtOnce) {
+  // A child forked by a test that itself runs under qemu-user spins instead
+  // of starting the shell.
+  if (TPM_CALC_EMULATED) GTEST_SKIP() << "forkpty does not work under the emulator";
   int input[2];
   ASSERT_EQ(pipe(input), 0);
   int terminal = -1;
