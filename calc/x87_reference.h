@@ -33,9 +33,9 @@ inline long double Hardware(ExtendedBits bits) {
   return value;
 }
 
-inline ExtendedBits BitsOf(long double value) {
-  unsigned char bytes[sizeof(long double)];
-  std::memcpy(bytes, &value, sizeof bytes);
+// The 80-bit layout in memory: 64-bit significand, then sign and 15-bit
+// exponent, little-endian.
+inline ExtendedBits BitsFromBytes(const unsigned char* bytes) {
   ExtendedBits bits;
   std::uint16_t signExponent = 0;
   std::memcpy(&bits.significand, bytes, 8);
@@ -43,6 +43,12 @@ inline ExtendedBits BitsOf(long double value) {
   bits.negative = (signExponent & 0x8000) != 0;
   bits.biasedExponent = signExponent & 0x7FFF;
   return bits;
+}
+
+inline ExtendedBits BitsOf(long double value) {
+  unsigned char bytes[sizeof(long double)];
+  std::memcpy(bytes, &value, sizeof bytes);
+  return BitsFromBytes(bytes);
 }
 
 // The canonical encoding nearest to arbitrary bits: the integer bit set

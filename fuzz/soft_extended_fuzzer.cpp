@@ -18,15 +18,7 @@ namespace {
 using tpm::ExtendedBits;
 using tpm::x87::Operation;
 
-ExtendedBits Operand(const std::uint8_t* bytes) {
-  ExtendedBits bits;
-  std::uint16_t signExponent = 0;
-  std::memcpy(&bits.significand, bytes, 8);
-  std::memcpy(&signExponent, bytes + 8, 2);
-  bits.negative = (signExponent & 0x8000) != 0;
-  bits.biasedExponent = signExponent & 0x7FFF;
-  return bits;
-}
+ExtendedBits Operand(const std::uint8_t* bytes) { return tpm::x87::BitsFromBytes(bytes); }
 
 }  // namespace
 
