@@ -156,7 +156,13 @@
 
   // Fields keep what the browser restored on a reload of the page.
   updateComputeButton();
-  show(titlePanel);
+  // The title panel's first control takes the focus with the first frame:
+  // focusing it now would lay the page out while it is still loading.
+  titlePanel.hidden = false;
+  requestAnimationFrame(() => {
+    if (!calculatorPanel.hidden) return;
+    show(titlePanel);
+  });
 
   // "tpm-interactive": the core and the font are there (make bench-web).
   const loading = document.getElementById("page-loading");

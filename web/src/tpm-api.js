@@ -132,8 +132,43 @@
     });
   }
 
+  // The core's WebAssembly module, put here as base64 when the site is built.
+  const CORE_WASM = "/*CORE_WASM*/";
+
+  function coreBytes() {
+    if (typeof Uint8Array.fromBase64 === "function") return Uint8Array.fromBase64(CORE_WASM);
+    const binary = atob(CORE_WASM);
+    const bytes = new Uint8Array(binary.length);
+    for (let index = 0; index < binary.length; ++index) bytes[index] = binary.charCodeAt(index);
+    return bytes;
+  }
+
+  // The module is small, so it is compiled and instantiated at once, while
+  // this script runs: waiting for the browser's asynchronous compilation
+  // costs more than it saves. A browser that cannot compile it (no
+  // WebAssembly exceptions) rejects window.tpmReady.
+  function loadCore() {
+    const module = new WebAssembly.Module(coreBytes());
+    // The loader swallows what its hook throws and would wait for ever.
+    let failure = null;
+    const core = createTpmCore({
+      instantiateWasm(imports, receiveInstance) {
+        try {
+          const instance = new WebAssembly.Instance(module, imports);
+          receiveInstance(instance, module);
+          return instance.exports;
+        } catch (error) {
+          failure = error;
+          return false;
+        }
+      },
+    });
+    if (failure) throw failure;
+    return core;
+  }
+
   const root = typeof window !== "undefined" ? window : globalThis;
-  root.tpmReady = createTpmCore().then((core) => {
+  root.tpmReady = new Promise((resolve) => resolve(loadCore())).then((core) => {
     root.tpm = makeApi(core);
     if (typeof root.dispatchEvent === "function") root.dispatchEvent(new Event("tpm-ready"));
     return root.tpm;

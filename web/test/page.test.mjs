@@ -270,3 +270,21 @@ test("works opened from disk", async () => {
   assert.deepEqual(await resultTexts(page), EXAMPLES.get("A").expected);
   await context.close();
 });
+
+test("a browser that cannot run the core says so instead of loading for ever", async () => {
+  for (const broken of ["Module", "Instance"]) {
+    const context = await site.newContext();
+    await context.addInitScript((name) => {
+      WebAssembly[name] = function () { throw new WebAssembly.CompileError("no WebAssembly exceptions"); };
+    }, broken);
+    const page = await context.newPage();
+    await page.goto(`${site.server.url}?separator=,`);
+    const failure = await page.evaluate(() => Promise.race([
+      window.tpmReady.then(() => "ready", (error) => error.message),
+      new Promise((resolve) => setTimeout(resolve, 10000, "still loading")),
+    ]));
+    assert.equal(failure, "no WebAssembly exceptions", broken);
+    assert.equal(await page.textContent("#page-loading"), "Výpočet nelze spustit: no WebAssembly exceptions");
+    await context.close();
+  }
+});

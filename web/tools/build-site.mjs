@@ -1,6 +1,6 @@
 #!/usr/bin/env node
 // build-site.mjs CORE_JS OUT_DIR: assembles the static site.
-//   CORE_JS  the core compiled by emscripten (one script, WebAssembly inside)
+//   CORE_JS  the core's loader from emscripten, its tpm-core.wasm beside it
 //   OUT_DIR  the site folder, made anew
 // The two panels are generated from the desktop program's window layouts
 // (ui/Unit1.ui, ui/Unit2.ui), so a caption changed there changes the page.
@@ -85,10 +85,15 @@ function writePage(layouts, images, outDir) {
   fs.writeFileSync(path.join(outDir, "index.html"), page);
 }
 
+// tpm.js: emscripten's loader, then the API with the WebAssembly module
+// inside as base64 (tpm-core.wasm beside the loader).
 function writeScripts(coreJs, outDir) {
   const core = fs.readFileSync(coreJs, "utf8");
+  const wasm = fs.readFileSync(coreJs.replace(/\.js$/, ".wasm"));
   const api = fs.readFileSync(source("web/src/tpm-api.js"), "utf8");
-  fs.writeFileSync(path.join(outDir, "tpm.js"), `${core}\n${api}`);
+  if (!api.includes('"/*CORE_WASM*/"')) throw new Error("tpm-api.js: no place for the WebAssembly module");
+  fs.writeFileSync(path.join(outDir, "tpm.js"),
+    `${core}\n${api.replace('"/*CORE_WASM*/"', () => JSON.stringify(wasm.toString("base64")))}`);
 }
 
 // The service worker lists every other file of the site; its store is named
