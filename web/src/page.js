@@ -174,7 +174,9 @@
     (failure) => { loading.textContent = `Výpočet nelze spustit: ${failure.message}`; },
   );
 
+  // The service worker fetches the whole site once more to keep it: only
+  // after the page has loaded, so that the first visit does not wait for it.
   if ("serviceWorker" in navigator && location.protocol.startsWith("http")) {
-    navigator.serviceWorker.register("sw.js").catch(() => {});
+    window.addEventListener("load", () => navigator.serviceWorker.register("sw.js").catch(() => {}));
   }
 })();
