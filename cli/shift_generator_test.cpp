@@ -10,21 +10,14 @@
 #include "calc/float_format.h"
 #include "calc/str_to_float.h"
 #include "shift_table.h"
+#include "split_record.h"
 
 namespace tpm::cli {
 namespace {
 
 std::vector<std::string> Fields(std::string record) {
   record.pop_back();  // the line feed
-  std::vector<std::string> fields(1);
-  for (char c : record) {
-    if (c == ';') {
-      fields.emplace_back();
-    } else {
-      fields.back() += c;
-    }
-  }
-  return fields;
+  return test::SplitOnSemicolons(record);
 }
 
 std::string Generated(const GeneratorRequest& request) {

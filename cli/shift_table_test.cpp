@@ -5,28 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "split_record.h"
+
 namespace tpm::cli {
 namespace {
 
-std::vector<std::string> Split(const std::string& record) {
-  std::vector<std::string> fields(1);
-  for (char c : record) {
-    if (c == ';') {
-      fields.emplace_back();
-    } else {
-      fields.back() += c;
-    }
-  }
-  return fields;
-}
-
 TableRecord Take(ShiftTable& table, const std::string& record, long line = 0) {
-  const std::vector<std::string> fields = Split(record);
+  const std::vector<std::string> fields = test::SplitOnSemicolons(record);
   return table.Take(fields, fields.size(), line);
 }
 
 const std::string kEntries = "28800;1800;1800;1200;900;600;300;0,5;10000;150;50;12,5";
-const std::vector<std::string> kEntryTexts = Split(kEntries);
+const std::vector<std::string> kEntryTexts = test::SplitOnSemicolons(kEntries);
 
 TEST(ShiftTable, ColumnNamesAreSymbolsOrCaptionsInAnyCase) {
   EXPECT_EQ(InputNamed("Tpcs"), InputField::Tpcs);
