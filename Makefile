@@ -12,8 +12,8 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 300
 DIFFERENTIAL_OPERATIONS ?= 30000000
 
-.PHONY: all help deps test-deps bench-deps web-deps configure build run package test test-main test-leaks \
-  test-asan test-soft test-aarch64 test-fuzz test-web bench bench-startup bench-web fuzz differential \
+.PHONY: all help deps test-deps bench-deps web-deps clean-root-deps configure build run package test test-main test-leaks \
+  test-asan test-soft test-aarch64 test-fuzz test-web test-clean-root bench bench-startup bench-web fuzz differential \
   build-aarch64 pictures pictures-web web serve-web clean
 
 all: build
@@ -22,6 +22,7 @@ help:
 	@echo "make run            build tpm and tpm-calc only, then start tpm"
 	@echo "make test           every test: sanitizers, fuzzing, SoftExtended, ARM64 under qemu, leaks, web,"
 	@echo "                    then all tests of build/"
+	@echo "make test-clean-root make test in a new minimal Debian 12 root (mmdebstrap): what a new machine gets"
 	@echo "make build          the program, its tests and tools in build/"
 	@echo "make package        the Debian package build/tpm_VERSION_ARCH.deb"
 	@echo "make web            the web site in build-web/site/"
@@ -51,6 +52,9 @@ bench-deps:
 web-deps:
 	@scripts/install-deps web
 
+clean-root-deps:
+	@scripts/install-deps clean-root
+
 # build/ made by `make run` or `make package` has no tests and needs no test
 # framework; `make build` and `make test` configure it with them.
 configure: deps
@@ -72,6 +76,12 @@ package: configure
 
 # The main tests run last, so that their summary closes the output.
 test: test-asan test-fuzz test-soft test-aarch64 test-leaks test-web test-main
+
+# make test on a clean clone of the current commit, in a minimal Debian 12 root
+# made for the run and removed after it: a package that the project uses but
+# does not install shows here, as on a new machine. Not part of make test.
+test-clean-root: clean-root-deps
+	scripts/test-clean-root
 
 test-main: test-deps build
 	ctest --preset default -j $(JOBS)

@@ -16,7 +16,18 @@ struct Decoded {
 Decoded Decode(std::string input, std::optional<Encoding> encoding = std::nullopt) {
   std::FILE* in = fmemopen(input.data(), input.size(), "rb");
   Decoded result;
+  if (in == nullptr) {
+    ADD_FAILURE() << "cannot open the input in memory";
+    return result;
+  }
   std::FILE* decoded = OpenDecoded(in, encoding, result.note);
+  if (decoded == nullptr) {
+    // The C library has no converter for the encoding (its character-set
+    // modules are missing): a failure to report, not a stream to read.
+    ADD_FAILURE() << "cannot open the decoder; the C library may lack its character-set modules";
+    std::fclose(in);
+    return result;
+  }
   char buffer[1000];  // small reads, to cross the converter's blocks
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, decoded)) > 0;) result.text.append(buffer, n);
   std::fclose(decoded);
