@@ -1,18 +1,25 @@
 // The core's entry points for the page's JavaScript (web/src/tpm-api.js).
 // Texts cross as UTF-8 (address, length) pairs in linear memory; each call
-// leaves its answer, an outcome and its texts, for tpm_answer().
+// leaves its answer, an outcome and its texts, for tpm_answer(). The page
+// holds no rule of the calculator's: its description of inputs and
+// indicators, the compute button's visibility and clearing come from here.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "calc/calculator_state.h"
+#include "calc/enum_array.h"
 #include "calc/exceptions.h"
 #include "calc/extended.h"
 #include "calc/float_format.h"
+#include "calc/indicator.h"
 #include "calc/indicator_computation.h"
+#include "calc/input_field.h"
 #include "calc/str_to_float.h"
 
 namespace {
@@ -57,6 +64,83 @@ void AnswerText(Conversion conversion) {
   }
 }
 
+// The page's calculator panel as the calculator's events see it: the field
+// texts the page sent, changed as those events change them, and the compute
+// button's visibility they leave. The button starts as the fields say.
+class PagePanel final : public tpm::CalculatorWindow {
+ public:
+  explicit PagePanel(const TextRef* texts) {
+    for (tpm::InputField field : tpm::AllOf<tpm::InputField>()) {
+      texts_[field] = View(texts[static_cast<std::size_t>(field)]);
+    }
+    computeButtonVisible_ = tpm::AllInputsFilled(*this);
+  }
+
+  std::string FieldText(tpm::InputField field) const override { return texts_[field]; }
+  void EmptyField(tpm::InputField field) override {
+    if (texts_[field].empty()) return;
+    texts_[field].clear();
+    tpm::InputChanged(state_, *this, field);
+  }
+  void SetComputeButtonVisible(bool visible) override { computeButtonVisible_ = visible; }
+
+  tpm::CalculatorState& State() { return state_; }
+  bool ComputeButtonVisible() const { return computeButtonVisible_; }
+  std::vector<std::string> Texts() const { return {texts_.begin(), texts_.end()}; }
+
+ private:
+  tpm::CalculatorState state_;
+  tpm::EnumArray<tpm::InputField, std::string> texts_;
+  bool computeButtonVisible_ = false;
+};
+
+// A JSON string: quotes, backslashes and control characters escaped.
+std::string Json(std::string_view text) {
+  std::string json = "\"";
+  for (const char character : text) {
+    if (character == '"' || character == '\\') {
+      json += '\\';
+      json += character;
+    } else if (static_cast<unsigned char>(character) < 0x20) {
+      constexpr char kHex[] = "0123456789abcdef";
+      json += "\\u00";
+      json += kHex[character >> 4];
+      json += kHex[character & 0xF];
+    } else {
+      json += character;
+    }
+  }
+  return json + '"';
+}
+
+// {"a":"x","b":"y"} from name and text pairs.
+std::string JsonObject(std::initializer_list<std::pair<std::string_view, std::string_view>> members) {
+  std::string json;
+  for (const auto& [name, text] : members) json += (json.empty() ? "{" : ",") + Json(name) + ":" + Json(text);
+  return json + "}";
+}
+
+// The calculator's inputs in field order and its indicators in display order,
+// each with its name in code, its caption and the widgets of the calculator
+// window's layout that show it.
+std::string Description() {
+  std::string inputs;
+  for (tpm::InputField field : tpm::AllOf<tpm::InputField>()) {
+    const tpm::InputDescription& input = tpm::kInputs[field];
+    inputs += (inputs.empty() ? "" : ",") +
+              JsonObject({{"name", input.symbol}, {"caption", input.caption}, {"entryField", input.entryField},
+                          {"captionLabel", input.captionLabel}, {"symbolLabel", input.symbolLabel}});
+  }
+  std::string indicators;
+  for (tpm::Indicator indicator : tpm::AllOf<tpm::Indicator>()) {
+    const tpm::IndicatorDescription& result = tpm::kIndicators[indicator];
+    indicators += (indicators.empty() ? "" : ",") +
+                  JsonObject({{"name", result.name}, {"caption", result.caption}, {"unit", result.unit},
+                              {"captionLabel", result.captionLabel}, {"resultLabel", result.resultLabel}});
+  }
+  return R"({"inputs":[)" + inputs + R"(],"indicators":[)" + indicators + "]}";
+}
+
 }  // namespace
 
 extern "C" {
@@ -80,6 +164,28 @@ void tpm_compute(const TextRef* texts, char32_t separator) {
   } catch (const tpm::Exception& failure) {
     answer.Set(Outcome::Error, {tpm::ErrorReportText(failure.Message())});
   }
+}
+
+// The calculator's description as one JSON text (see Description).
+void tpm_describe() { answer.Set(Outcome::Ok, {Description()}); }
+
+// The change event of the entry field `field` (0 for Tpcs, in field order)
+// over the twelve field texts the page shows; returns whether the compute
+// button shows after it.
+bool tpm_input_changed(const TextRef* texts, int field) {
+  if (field < 0 || field >= static_cast<int>(tpm::EnumCount<tpm::InputField>)) return false;
+  PagePanel panel(texts);
+  tpm::InputChanged(panel.State(), panel, static_cast<tpm::InputField>(field));
+  return panel.ComputeButtonVisible();
+}
+
+// "Smazat" over the twelve field texts the page shows: the answer is the
+// field texts after it; returns whether the compute button shows after it.
+bool tpm_clear_inputs(const TextRef* texts) {
+  PagePanel panel(texts);
+  tpm::ClearInputs(panel);
+  answer.Set(Outcome::Ok, panel.Texts());
+  return panel.ComputeButtonVisible();
 }
 
 // A text read as the calculator stores an entry: parsed, then narrowed to a

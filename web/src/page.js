@@ -1,15 +1,11 @@
 // The behaviour of the two panels: the title panel ("TPM", "Konec") and the
 // calculator panel (twelve fields, eleven results, "Zpět", "Smazat",
-// "Spočítat"). The computation is the core's, through window.tpm.
+// "Spočítat"). The controls are found by the names the site build stamped on
+// them (data-panel, data-command, data-input, data-indicator); the
+// computation, the compute button's visibility and clearing are the core's,
+// through window.tpm.
 (function () {
   "use strict";
-
-  // The entry fields in the order of the calculator's inputs, and the result
-  // labels in the order of its indicators.
-  const ENTRY_FIELDS = ["Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9",
-    "Edit10", "Edit11", "Edit12"].map((name) => document.getElementById(`Form2-${name}`));
-  const RESULT_LABELS = ["Label31", "Label32", "Label33", "Label34", "Label35", "Label36", "Label37", "Label38",
-    "Label39", "Label40", "Label41"].map((name) => document.getElementById(`Form2-${name}`));
 
   // The core's script runs after this one (it is deferred, this one is at
   // the end of the page): window.tpmReady is there by DOMContentLoaded.
@@ -23,14 +19,24 @@
     });
   }
 
-  const titlePanel = document.getElementById("Form1");
-  const calculatorPanel = document.getElementById("Form2");
-  const exitButton = document.getElementById("Form1-Button1");
-  const openButton = document.getElementById("Form1-Button2");
-  const backButton = document.getElementById("Form2-Button3");
-  const clearButton = document.getElementById("Form2-Button4");
-  const computeButton = document.getElementById("Form2-Button5");
+  const titlePanel = document.querySelector('[data-panel="title"]');
+  const calculatorPanel = document.querySelector('[data-panel="calculator"]');
+  const command = (name) => document.querySelector(`[data-command="${name}"]`);
+  const computeButton = command("compute");
   const messageBox = document.getElementById("message-box");
+
+  // The entry fields in the order of the calculator's inputs, and the result
+  // labels in the order of its indicators, once the core has described them.
+  let core = null;
+  let entryFields = [];
+  let resultLabels = [];
+  function bindControls(api) {
+    core = api;
+    const { inputs, indicators } = api.describe();
+    entryFields = inputs.map(({ name }) => calculatorPanel.querySelector(`[data-input="${name}"]`));
+    resultLabels = indicators.map(({ name }) => calculatorPanel.querySelector(`[data-indicator="${name}"]`));
+  }
+  const fieldTexts = () => entryFields.map((field) => field.value);
 
   // The decimal separator: "?separator=," in the address, else the browser's
   // regional one.
@@ -98,11 +104,15 @@
     }
   });
 
-  // "Spočítat" is shown exactly while no field is empty.
-  function updateComputeButton() {
-    computeButton.hidden = ENTRY_FIELDS.some((field) => field.value === "");
+  // A field's change event is the core's: it says whether "Spočítat" shows.
+  // Before the core is there, the fields' texts wait for it (see below).
+  function inputChanged(name) {
+    if (!core) return;
+    computeButton.hidden = !core.inputChanged(fieldTexts(), name).computeButtonVisible;
   }
-  for (const field of ENTRY_FIELDS) field.addEventListener("input", updateComputeButton);
+  calculatorPanel.addEventListener("input", (event) => {
+    if (event.target.dataset.input) inputChanged(event.target.dataset.input);
+  });
 
   function showMessage(text) {
     document.getElementById("message-box-text").textContent = text;
@@ -111,25 +121,28 @@
 
   async function compute() {
     const api = await coreReady();
-    const outcome = api.compute(ENTRY_FIELDS.map((field) => field.value), separator);
+    const outcome = api.compute(fieldTexts(), separator);
     if (outcome.kind === "ok") {
-      outcome.texts.forEach((text, index) => { RESULT_LABELS[index].textContent = text; });
+      outcome.texts.forEach((text, index) => { resultLabels[index].textContent = text; });
     } else {
       showMessage(outcome.message);
     }
   }
 
-  function clearInputs() {
-    for (const field of ENTRY_FIELDS) field.value = "";
-    updateComputeButton();
+  // "Smazat": the core empties the fields.
+  async function clearInputs() {
+    const api = await coreReady();
+    const cleared = api.clearInputs(fieldTexts());
+    cleared.texts.forEach((text, index) => { entryFields[index].value = text; });
+    computeButton.hidden = !cleared.computeButtonVisible;
   }
 
   // A browser tab cannot close itself: "Konec" says the page may be closed.
   function exit() {
-    let note = document.getElementById("Form1-note");
+    let note = document.getElementById("exit-note");
     if (!note) {
       note = document.createElement("p");
-      note.id = "Form1-note";
+      note.id = "exit-note";
       note.className = "text";
       note.setAttribute("role", "status");
       titlePanel.querySelector(".column:last-child").append(note);
@@ -137,13 +150,13 @@
     note.textContent = "Program je ukončen, stránku můžete zavřít.";
   }
 
-  openButton.addEventListener("click", () => {
-    document.getElementById("Form1-note")?.remove();
+  command("open").addEventListener("click", () => {
+    document.getElementById("exit-note")?.remove();
     show(calculatorPanel);
   });
-  exitButton.addEventListener("click", exit);
-  backButton.addEventListener("click", () => show(titlePanel));
-  clearButton.addEventListener("click", clearInputs);
+  command("exit").addEventListener("click", exit);
+  command("back").addEventListener("click", () => show(titlePanel));
+  command("clear").addEventListener("click", clearInputs);
   computeButton.addEventListener("click", compute);
 
   // Every face loads at once, so the calculator panel's bold heading does
@@ -154,8 +167,12 @@
     }
   }
 
-  // Fields keep what the browser restored on a reload of the page.
-  updateComputeButton();
+  // Texts already in the fields when the core comes, restored by the browser
+  // on a reload or typed while it loaded, change them as typing does.
+  coreReady().then((api) => {
+    bindControls(api);
+    for (const field of entryFields) if (field.value !== "") inputChanged(field.dataset.input);
+  }, () => {});
   // The title panel's first control takes the focus with the first frame:
   // focusing it now would lay the page out while it is still loading.
   titlePanel.hidden = false;

@@ -8,6 +8,15 @@
 //       { kind: "refused", message }   entries for which nothing is computed
 //       { kind: "error", message }     the error box's text, e.g. a text that
 //                                      is not a number
+//   tpm.describe()  -> { inputs: [{ name, caption, entryField, captionLabel,
+//       symbolLabel }] in field order, indicators: [{ name, caption, unit,
+//       captionLabel, resultLabel }] in display order }: names as in code
+//       ("Tpcs", "NetProductionValue"), captions and widget names as in the
+//       calculator window
+//   tpm.inputChanged(texts, name)  the change event of input `name` over the
+//       twelve field texts -> { computeButtonVisible }
+//   tpm.clearInputs(texts)  "Smazat" over the twelve field texts ->
+//       { texts: the field texts after it, computeButtonVisible }
 //   tpm.strToFloat(text, separator)        -> the number the calculator stores
 //   tpm.floatToStr(value, separator)       -> the shortest text of a number
 //   tpm.format(form, value, separator)     -> the fixed form "%w.pf" given as
@@ -94,18 +103,48 @@
       return { kind: OUTCOMES[heap[answer]], texts };
     }
 
+    function deepFreeze(value) {
+      if (value && typeof value === "object") Object.values(value).forEach(deepFreeze);
+      return Object.freeze(value);
+    }
+
+    let description = null;
+    function describe() {
+      if (!description) {
+        core._tpm_describe();
+        description = deepFreeze(JSON.parse(readAnswer().texts[0]));
+      }
+      return description;
+    }
+
+    function fieldTexts(texts, what) {
+      if (!Array.isArray(texts) || texts.length !== describe().inputs.length ||
+        texts.some((text) => typeof text !== "string")) {
+        throw new TypeError(`${what} takes twelve texts`);
+      }
+      return writeTexts(texts);
+    }
+
     function checkedText(answer) {
       if (answer.kind === "error") throw new Error(answer.texts[0]);
       return answer.texts[0];
     }
 
     return Object.freeze({
+      describe,
+      inputChanged(texts, name) {
+        const field = describe().inputs.findIndex((input) => input.name === name);
+        if (field < 0) throw new TypeError(`no input is named ${name}`);
+        return { computeButtonVisible: Boolean(core._tpm_input_changed(fieldTexts(texts, "inputChanged"), field)) };
+      },
+      clearInputs(texts) {
+        const computeButtonVisible = Boolean(core._tpm_clear_inputs(fieldTexts(texts, "clearInputs")));
+        return { texts: readAnswer().texts, computeButtonVisible };
+      },
       compute(texts, separator) {
-        if (!Array.isArray(texts) || texts.length !== 12 || texts.some((text) => typeof text !== "string")) {
-          throw new TypeError("compute takes twelve texts");
-        }
+        const table = fieldTexts(texts, "compute");
         const codePoint = oneCharacter(separator);
-        core._tpm_compute(writeTexts(texts), codePoint);
+        core._tpm_compute(table, codePoint);
         const answer = readAnswer();
         if (answer.kind === "ok") return { kind: "ok", texts: answer.texts };
         return { kind: answer.kind, message: answer.texts[0] };

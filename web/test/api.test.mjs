@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
 import { caseTable, workedExamples } from "./cpp-cases.mjs";
-import { startSite } from "./fixture.mjs";
+import { layout, startSite } from "./fixture.mjs";
 
 let site;
 let page;
@@ -59,6 +59,23 @@ test("compute and the conversions check their arguments", async () => {
   assert.match((await call("format", "%4.4f", 1, ",")).thrown, /a form is/);
   assert.equal((await call("format", "10.1", -0.25, ",")).value, "      -0,3");
   assert.match((await call("floatToStr", "1", ",")).thrown, /number/);
+});
+
+test("describe names the inputs and indicators; the fields' events are the calculator's", async () => {
+  const { inputs, indicators } = (await call("describe")).value;
+  assert.deepEqual([inputs.length, inputs[0].name, inputs[11].name], [12, "Tpcs", "CV"]);
+  assert.deepEqual([indicators.length, indicators[4].name], [11, "NetProductionValue"]);
+  const window = layout("Unit2.ui");
+  for (const { caption, captionLabel } of [...inputs, ...indicators]) {
+    assert.equal(window.controls.find((control) => control.name === captionLabel).text, caption);
+  }
+  const filled = Array(12).fill("1");
+  // A blank counts as filled; an empty field hides the button.
+  assert.deepEqual((await call("inputChanged", filled.with(3, " "), "Tpu")).value, { computeButtonVisible: true });
+  assert.deepEqual((await call("inputChanged", filled.with(3, ""), "Tpu")).value, { computeButtonVisible: false });
+  assert.deepEqual((await call("clearInputs", filled)).value, { texts: Array(12).fill(""), computeButtonVisible: false });
+  assert.match((await call("inputChanged", filled, "Edit1")).thrown, /no input is named Edit1/);
+  assert.match((await call("clearInputs", ["1"])).thrown, /twelve texts/);
 });
 
 test("strToFloat reads the entry grammar", async () => {

@@ -6,10 +6,11 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 import { pathToFileURL } from "node:url";
 
-import { fontFamily } from "../tools/panel-html.mjs";
+import { elementId, fontFamily } from "../tools/panel-html.mjs";
 import { workedExamples } from "./cpp-cases.mjs";
 import {
-  ENTRY_FIELDS, PHONE, RESULT_LABELS, SITE, computeThroughThePage, layout, resultTexts, startSite,
+  COMMAND, ENTRY_FIELDS, INDICATORS, INPUTS, PANEL, PHONE, RESULT_LABELS, SITE, computeThroughThePage, focusedIs,
+  layout, resultTexts, startSite,
 } from "./fixture.mjs";
 
 const REFUSAL = "Pro zadané honoty nelze spočítat produktivitu údržby!";
@@ -48,10 +49,10 @@ test("refusal and error boxes are modal and leave the results", async () => {
   assert.deepEqual(await resultTexts(page), before);
 
   await page.fill(ENTRY_FIELDS[3], "12.5");
-  await page.click("#Form2-Button5");
+  await page.click(COMMAND.compute);
   assert.equal(await messageBoxText(page), "'12.5' is not a valid floating point value.");
   // Nothing behind the box takes a click while it is open.
-  await assert.rejects(page.click("#Form2-Button4", { timeout: 300 }));
+  await assert.rejects(page.click(COMMAND.clear, { timeout: 300 }));
   await page.keyboard.press("Escape");
   await page.waitForFunction(() => !document.getElementById("message-box").open);
   assert.deepEqual(await resultTexts(page), before);
@@ -60,8 +61,8 @@ test("refusal and error boxes are modal and leave the results", async () => {
 
 test("Spočítat shows at the keystroke that fills the last field", async () => {
   const page = await site.newPage();
-  await page.click("#Form1-Button2");
-  const computeShown = () => page.isVisible("#Form2-Button5");
+  await page.click(COMMAND.open);
+  const computeShown = () => page.isVisible(COMMAND.compute);
   for (const field of ENTRY_FIELDS.slice(0, 11)) await page.fill(field, "1");
   assert.equal(await computeShown(), false);
   await page.focus(ENTRY_FIELDS[11]);
@@ -79,9 +80,9 @@ test("Smazat empties the fields and keeps the results", async () => {
   const page = await site.newPage();
   await computeThroughThePage(page, EXAMPLES.get("B").texts);
   const results = await resultTexts(page);
-  await page.click("#Form2-Button4");
+  await page.click(COMMAND.clear);
   for (const field of ENTRY_FIELDS) assert.equal(await page.inputValue(field), "");
-  assert.equal(await page.isVisible("#Form2-Button5"), false);
+  assert.equal(await page.isVisible(COMMAND.compute), false);
   assert.deepEqual(await resultTexts(page), results);
 });
 
@@ -90,29 +91,30 @@ test("Zpět and TPM keep fields, results and focus", async () => {
   await computeThroughThePage(page, EXAMPLES.get("C").texts);
   const results = await resultTexts(page);
   await page.focus(ENTRY_FIELDS[5]);
-  await page.click("#Form2-Button3");
-  assert.equal(await page.isVisible("#Form2"), false);
-  assert.equal(await page.evaluate(() => document.activeElement.id), "Form1-Button2");
+  await page.click(COMMAND.back);
+  assert.equal(await page.isVisible(PANEL.calculator), false);
+  assert.ok(await focusedIs(page, COMMAND.open));
   await page.keyboard.press("Enter");
-  assert.equal(await page.isVisible("#Form1"), false);
+  assert.equal(await page.isVisible(PANEL.title), false);
   for (const [index, text] of EXAMPLES.get("C").texts.entries()) {
     assert.equal(await page.inputValue(ENTRY_FIELDS[index]), text);
   }
   assert.deepEqual(await resultTexts(page), results);
-  assert.equal(await page.isVisible("#Form2-Button5"), true);
+  assert.equal(await page.isVisible(COMMAND.compute), true);
 });
 
 test("keyboard: focus order as designed, Enter and Space press buttons", async () => {
   const page = await site.newPage();
   const focused = () => page.evaluate(() => document.activeElement.id);
-  assert.equal(await focused(), "Form1-Button1");  // "Konec" first
+  assert.ok(await focusedIs(page, COMMAND.exit));  // "Konec" first
   await page.keyboard.press("Tab");
-  assert.equal(await focused(), "Form1-Button2");
+  assert.ok(await focusedIs(page, COMMAND.open));
   await page.keyboard.press("Space");
-  assert.equal(await focused(), "Form2-Button3");  // "Zpět" first on the calculator
+  assert.ok(await focusedIs(page, COMMAND.back));  // "Zpět" first on the calculator
   for (const field of ENTRY_FIELDS) await page.fill(field, "1");
-  await page.focus("#Form2-Button3");
-  const order = layout("Unit2.ui").tabOrder.map((name) => `Form2-${name}`);
+  await page.focus(COMMAND.back);
+  const form = layout("Unit2.ui");
+  const order = form.tabOrder.map((name) => elementId(form, { name }));
   for (const expected of order.slice(1)) {
     await page.keyboard.press("Tab");
     assert.equal(await focused(), expected);
@@ -125,12 +127,12 @@ test("keyboard: focus order as designed, Enter and Space press buttons", async (
   }
   const ring = await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
   assert.notEqual(ring, "none");
-  await page.focus("#Form2-Button3");
+  await page.focus(COMMAND.back);
   await page.keyboard.press("Enter");
-  assert.equal(await page.isVisible("#Form1"), true);
-  await page.focus("#Form1-Button1");
+  assert.equal(await page.isVisible(PANEL.title), true);
+  await page.focus(COMMAND.exit);
   await page.keyboard.press("Enter");  // "Konec": the page says it may be closed
-  assert.match(await page.textContent("#Form1-note"), /zavřít/);
+  assert.match(await page.textContent("#exit-note"), /zavřít/);
 });
 
 test("every control stands where the layouts put it, in their fonts and colours", async () => {
@@ -142,10 +144,11 @@ test("every control stands where the layouts put it, in their fonts and colours"
       for (const control of document.querySelectorAll(`#${name} [hidden]`)) control.hidden = false;
       return document.fonts.ready;
     }, form.name);
-    const measured = await page.evaluate((form) => {
+    const ids = form.controls.map((control) => elementId(form, control));
+    const measured = await page.evaluate(([form, ids]) => {
       const panel = document.getElementById(form.name).getBoundingClientRect();
-      return form.controls.map((control) => {
-        const element = document.getElementById(`${form.name}-${control.name}`);
+      return ids.map((id) => {
+        const element = document.getElementById(id);
         const box = element.getBoundingClientRect();
         const style = getComputedStyle(element);
         return {
@@ -154,13 +157,13 @@ test("every control stands where the layouts put it, in their fonts and colours"
           color: style.color, family: style.fontFamily,
         };
       });
-    }, form);
+    }, [form, ids]);
     form.controls.forEach((control, index) => {
       const seen = measured[index];
       const where = `${form.name} ${control.name}`;
       assert.deepEqual([seen.x, seen.y], [control.rect.x, control.rect.y], where);
       if (control.kind !== "label") assert.deepEqual([seen.width, seen.height], [control.rect.width, control.rect.height], where);
-      if (control.kind === "label" && control.text !== "" && form.name === "Form2") {
+      if (control.kind === "label" && control.text !== "" && file === "Unit2.ui") {
         // FreeSans is a little wider or narrower than the font the layout names.
         assert.ok(Math.abs(seen.width - control.rect.width) <= control.rect.width * 0.15, `${where} ${seen.width}`);
       }
@@ -182,19 +185,15 @@ test("every control stands where the layouts put it, in their fonts and colours"
 
 test("every field and result is named by its caption", async () => {
   const page = await site.newPage();
-  await page.click("#Form1-Button2");
-  const form = layout("Unit2.ui");
-  for (const label of form.controls.filter((control) => control.buddy)) {
-    const field = page.getByRole("textbox", { name: label.text, exact: true });
-    assert.equal(await field.getAttribute("id"), `Form2-${label.buddy}`);
+  await page.click(COMMAND.open);
+  for (const { name, caption } of INPUTS) {
+    const field = page.getByRole("textbox", { name: caption, exact: true });
+    assert.equal(await field.getAttribute("data-input"), name);
     assert.equal(await field.getAttribute("inputmode"), "decimal");
   }
-  for (const selector of RESULT_LABELS) {
-    const name = await page.evaluate((selector) => {
-      const output = document.querySelector(selector);
-      return document.getElementById(output.getAttribute("aria-labelledby")).textContent;
-    }, selector);
-    assert.notEqual(name, "");
+  for (const { name, caption } of INDICATORS) {
+    const label = await page.locator(`[data-indicator="${name}"]`).evaluate((output) => document.getElementById(output.getAttribute("aria-labelledby")).textContent);
+    assert.equal(label, caption);
   }
 });
 
@@ -219,8 +218,9 @@ test("phone: one column, no horizontal scrolling, large touch targets", async ()
   assert.ok(await fits(), "title panel");
   await computeThroughThePage(page, EXAMPLES.get("A").texts);
   assert.ok(await fits(), "calculator panel");
-  const heights = await page.evaluate(() => [...document.querySelectorAll("#Form2 input, #Form2 button:not([hidden])")]
-    .map((control) => control.getBoundingClientRect().height));
+  const heights = await page.evaluate((calculator) => [...document.querySelectorAll(
+    `${calculator} input, ${calculator} button:not([hidden])`)].map((control) => control.getBoundingClientRect().height),
+  PANEL.calculator);
   assert.ok(heights.every((height) => height >= 44), String(heights));
   // Field order top to bottom, the results below the last field.
   const tops = await page.evaluate((selectors) => selectors.map((selector) =>

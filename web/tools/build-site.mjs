@@ -3,7 +3,8 @@
 //   CORE_JS  the core's loader from emscripten, its tpm-core.wasm beside it
 //   OUT_DIR  the site folder, made anew
 // The two panels are generated from the desktop program's window layouts
-// (ui/Unit1.ui, ui/Unit2.ui), so a caption changed there changes the page.
+// (ui/Unit1.ui, ui/Unit2.ui), so a caption changed there changes the page;
+// the core, run under Node, says which widgets show its inputs and indicators.
 
 import { createHash } from "node:crypto";
 import { execFileSync } from "node:child_process";
@@ -13,6 +14,7 @@ import { fileURLToPath } from "node:url";
 
 import { readLayout, readResources } from "./designer-layout.mjs";
 import { panelCss, panelHtml } from "./panel-html.mjs";
+import { loadSiteCore } from "./site-core.mjs";
 
 const repository = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const source = (...parts) => path.join(repository, ...parts);
@@ -72,8 +74,15 @@ function writeManifest(outDir) {
   }
 }
 
-function writePage(layouts, images, outDir) {
-  const panels = layouts.map((layout) => panelHtml(layout, images.get(layout.name))).join("\n");
+// The windows the page shows, each as a panel with the commands its buttons
+// give; the calculator window shows the core's inputs and indicators.
+const WINDOWS = [
+  { file: "ui/Unit1.ui", panel: "title", commands: { Button1: "exit", Button2: "open" } },
+  { file: "ui/Unit2.ui", panel: "calculator", commands: { Button3: "back", Button4: "clear", Button5: "compute" } },
+];
+
+function writePage(layouts, bindings, outDir) {
+  const panels = layouts.map((layout, index) => panelHtml(layout, bindings[index])).join("\n");
   const styles = layouts.map(panelCss).join("") + fs.readFileSync(source("web/src/style.css"), "utf8");
   // The page's own script runs at the end of the body, where every control
   // it binds is there; it waits for the core through window.tpmReady.
@@ -108,22 +117,27 @@ function writeServiceWorker(outDir) {
   fs.writeFileSync(path.join(outDir, "sw.js"), worker);
 }
 
-function main([coreJs, outDir]) {
+async function main([coreJs, outDir]) {
   if (!coreJs || !outDir) {
     console.error("usage: build-site.mjs CORE_JS OUT_DIR");
     process.exit(2);
   }
   fs.rmSync(outDir, { recursive: true, force: true });
   fs.mkdirSync(outDir, { recursive: true });
-  const layouts = ["ui/Unit1.ui", "ui/Unit2.ui"].map((file) => readLayout(fs.readFileSync(source(file), "utf8")));
+  const layouts = WINDOWS.map(({ file }) => readLayout(fs.readFileSync(source(file), "utf8")));
   const images = collectImages(layouts, outDir);
+  writeScripts(coreJs, outDir);
+  const { inputs, indicators } = (await loadSiteCore(path.join(outDir, "tpm.js"))).describe();
+  const bindings = WINDOWS.map(({ panel, commands }, index) => ({
+    panel, commands, images: images.get(layouts[index].name),
+    ...(panel === "calculator" ? { inputs, indicators } : {}),
+  }));
   subsetFont(path.join(FREEFONT, "FreeSans.ttf"), path.join(outDir, "freesans.woff2"));
   subsetFont(path.join(FREEFONT, "FreeSansBold.ttf"), path.join(outDir, "freesans-bold.woff2"));
   subsetFont(path.join(DEJAVU, "DejaVuSansCondensed.ttf"), path.join(outDir, "dejavu-sans-condensed.woff2"));
   writeManifest(outDir);
-  writePage(layouts, images, outDir);
-  writeScripts(coreJs, outDir);
+  writePage(layouts, bindings, outDir);
   writeServiceWorker(outDir);
 }
 
-main(process.argv.slice(2));
+await main(process.argv.slice(2));

@@ -4,11 +4,13 @@
 // The markup is in reading order, column by column, which is also the order
 // of the one-column phone layout: an input row is its caption (the <label> of
 // its field), its symbol and its field; a result row is its caption and an
-// <output> named by it. The keyboard order is the layout's tab order, as
-// tabindex. Places, sizes, fonts and colours come from the layout; the page's
-// own style sheet only says how the panel looks as a whole and on phones.
-
-const ROW_TOLERANCE = 10;  // px between the tops of a row's label and field
+// <output> named by it. Which widgets make a row is the core's description
+// (tpm.describe()): its names are stamped on the controls, data-input="Tpcs"
+// on a field, data-indicator="NetProductionValue" on a result, and the page's
+// script and tests find the controls by them. The keyboard order is the
+// layout's tab order, as tabindex. Places, sizes, fonts and colours come from
+// the layout; the page's own style sheet only says how the panel looks as a
+// whole and on phones.
 
 function escapeHtml(text) {
   return text.replace(/[&<>"]/g, (character) => `&#${character.codePointAt(0)};`);
@@ -16,32 +18,32 @@ function escapeHtml(text) {
 
 const rgb = ([red, green, blue]) => `rgb(${red}, ${green}, ${blue})`;
 
-function elementId(form, control) {
+// The element id of a control: the window's and the widget's names.
+export function elementId(form, control) {
   return `${form.name}-${control.name}`;
 }
 
-// Groups the controls into input rows, result rows and single controls.
-function groupRows(form) {
-  const labels = form.controls.filter((control) => control.kind === "label");
-  const used = new Set();
-  const items = [];
-  for (const edit of form.controls.filter((control) => control.kind === "edit")) {
-    const caption = labels.find((label) => label.buddy === edit.name);
-    const symbol = labels.find((label) => label !== caption && label.text !== "" && !label.buddy &&
-      Math.abs(label.rect.y - edit.rect.y) <= ROW_TOLERANCE &&
-      label.rect.x > (caption?.rect.x ?? -1) && label.rect.x < edit.rect.x);
-    const members = [caption, symbol, edit].filter(Boolean);
-    members.forEach((member) => used.add(member));
-    items.push({ type: "input-row", caption, symbol, edit, members });
-  }
-  for (const result of labels.filter((label) => label.text === "")) {
-    const caption = labels
-      .filter((label) => label.text !== "" && label.rect.y === result.rect.y && label.rect.x < result.rect.x)
-      .sort((a, b) => b.rect.x - a.rect.x)[0];
-    const members = [caption, result].filter(Boolean);
-    members.forEach((member) => used.add(member));
-    items.push({ type: "result-row", caption, result, members });
-  }
+// Groups the controls into the description's input rows and result rows, and
+// single controls.
+function groupRows(form, { inputs = [], indicators = [] }) {
+  const byName = new Map(form.controls.map((control) => [control.name, control]));
+  const widget = (name) => {
+    const control = byName.get(name);
+    if (!control) throw new Error(`${form.name} has no widget ${name}`);
+    return control;
+  };
+  const items = [
+    ...inputs.map((input) => ({
+      type: "input-row", name: input.name, caption: widget(input.captionLabel), symbol: widget(input.symbolLabel),
+      edit: widget(input.entryField),
+    })),
+    ...indicators.map((indicator) => ({
+      type: "result-row", name: indicator.name, caption: widget(indicator.captionLabel),
+      result: widget(indicator.resultLabel),
+    })),
+  ];
+  for (const item of items) item.members = [item.caption, item.symbol, item.edit, item.result].filter(Boolean);
+  const used = new Set(items.flatMap((item) => item.members));
   for (const control of form.controls) {
     if (!used.has(control)) items.push({ type: control.kind, control, members: [control] });
   }
@@ -73,15 +75,21 @@ function hiddenUnlessVisible(control) {
   return control.visible ? "" : " hidden";
 }
 
+// data-NAME="value" for each of `data` with a value.
+function dataAttributes(data) {
+  return Object.entries(data).filter(([, value]) => value).map(([name, value]) => ` data-${name}="${escapeHtml(value)}"`)
+    .join("");
+}
+
 function controlHtml(form, control, extra = {}) {
   const id = elementId(form, control);
   switch (control.kind) {
     case "edit":
-      return `<input id="${id}" type="text" inputmode="decimal" autocomplete="off" spellcheck="false"` +
-        `${tabIndex(form, control)}${hiddenUnlessVisible(control)}>`;
+      return `<input id="${id}"${dataAttributes({ input: extra.input })} type="text" inputmode="decimal"` +
+        ` autocomplete="off" spellcheck="false"${tabIndex(form, control)}${hiddenUnlessVisible(control)}>`;
     case "button":
-      return `<button id="${id}" type="button"${tabIndex(form, control)}${hiddenUnlessVisible(control)}>` +
-        `${escapeHtml(control.text)}</button>`;
+      return `<button id="${id}"${dataAttributes({ command: extra.command })} type="button"` +
+        `${tabIndex(form, control)}${hiddenUnlessVisible(control)}>${escapeHtml(control.text)}</button>`;
     case "image":
       return `<div id="${id}" class="picture"><img src="${escapeHtml(extra.imageFile)}" alt="${escapeHtml(extra.imageAlt)}"` +
         ` width="${extra.imageSize.width}" height="${extra.imageSize.height}"></div>`;
@@ -90,34 +98,27 @@ function controlHtml(form, control, extra = {}) {
         return `<label id="${id}" class="text" for="${extra.forField}">${escapeHtml(control.text)}</label>`;
       }
       if (extra.result) {
-        return `<output id="${id}" class="text result" aria-labelledby="${extra.labelledBy}"` +
+        return `<output id="${id}"${dataAttributes({ indicator: extra.indicator })} class="text result"` +
+          ` aria-labelledby="${extra.labelledBy}"` +
           ` aria-live="polite">${escapeHtml(control.text)}</output>`;
       }
       return `<span id="${id}" class="text${extra.symbol ? " symbol" : ""}">${escapeHtml(control.text)}</span>`;
   }
 }
 
-function itemHtml(form, item, images) {
+function itemHtml(form, item, { images = new Map(), commands = {} }) {
   switch (item.type) {
-    case "input-row": {
-      const parts = [];
-      if (item.caption) parts.push(controlHtml(form, item.caption, { forField: elementId(form, item.edit) }));
-      if (item.symbol) parts.push(controlHtml(form, item.symbol, { symbol: true }));
-      parts.push(controlHtml(form, item.edit));
-      return `<div class="row input-row">${parts.join("")}</div>`;
-    }
-    case "result-row": {
-      const parts = [];
-      if (item.caption) parts.push(controlHtml(form, item.caption));
-      parts.push(controlHtml(form, item.result, {
-        result: true, labelledBy: item.caption ? elementId(form, item.caption) : "",
-      }));
-      return `<div class="row result-row">${parts.join("")}</div>`;
-    }
+    case "input-row":
+      return `<div class="row input-row">${controlHtml(form, item.caption, { forField: elementId(form, item.edit) })}` +
+        `${controlHtml(form, item.symbol, { symbol: true })}${controlHtml(form, item.edit, { input: item.name })}</div>`;
+    case "result-row":
+      return `<div class="row result-row">${controlHtml(form, item.caption)}` +
+        `${controlHtml(form, item.result, { result: true, labelledBy: elementId(form, item.caption), indicator: item.name })}` +
+        "</div>";
     case "image":
       return controlHtml(form, item.control, images.get(item.control.name));
     default:
-      return controlHtml(form, item.control);
+      return controlHtml(form, item.control, { command: commands[item.control.name] });
   }
 }
 
@@ -151,13 +152,19 @@ function lookCss(form, control) {
   return rules.length ? `#${elementId(form, control)}{${rules.join(";")}}` : "";
 }
 
-// images: control name -> { imageFile, imageAlt, imageSize } for pictures.
-export function panelHtml(form, images = new Map()) {
-  const columns = inReadingOrder(groupRows(form));
+// binding: what the page knows the window by:
+//   panel       the panel's name, stamped as data-panel ("title", "calculator")
+//   commands    widget name -> the command its button gives, as data-command
+//   inputs, indicators  the core's description of the calculator, for the
+//               window that shows it
+//   images      widget name -> { imageFile, imageAlt, imageSize } for pictures
+export function panelHtml(form, binding = {}) {
+  const columns = inReadingOrder(groupRows(form, binding));
   const body = columns
-    .map((column) => `<div class="column">${column.map((item) => itemHtml(form, item, images)).join("")}</div>`)
+    .map((column) => `<div class="column">${column.map((item) => itemHtml(form, item, binding)).join("")}</div>`)
     .join("");
-  return `<section id="${form.name}" class="panel" aria-label="${escapeHtml(form.caption)}" hidden>${body}</section>`;
+  return `<section id="${form.name}"${dataAttributes({ panel: binding.panel })} class="panel"` +
+    ` aria-label="${escapeHtml(form.caption)}" hidden>${body}</section>`;
 }
 
 export function panelCss(form) {
