@@ -20,7 +20,7 @@ export const WIDE = { width: 1000, height: 700 };
 export const PHONE = { width: 390, height: 844 };
 
 export function layout(file) {
-  return readLayout(fs.readFileSync(path.join(REPOSITORY, "ui", file), "utf8"));
+  return readLayout(path.join(REPOSITORY, "ui", file));
 }
 
 // The calculator's inputs and indicators as the site's core describes them.

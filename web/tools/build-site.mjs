@@ -31,7 +31,7 @@ function pngSize(file) {
 
 // Pictures of the layouts, copied beside the page under their own names.
 function collectImages(layouts, outDir) {
-  const resources = readResources(fs.readFileSync(source("ui/resources/resources.qrc"), "utf8"));
+  const resources = readResources(source("ui/resources/resources.qrc"));
   const images = new Map();
   for (const layout of layouts) {
     const forForm = new Map();
@@ -124,7 +124,7 @@ async function main([coreJs, outDir]) {
   }
   fs.rmSync(outDir, { recursive: true, force: true });
   fs.mkdirSync(outDir, { recursive: true });
-  const layouts = WINDOWS.map(({ file }) => readLayout(fs.readFileSync(source(file), "utf8")));
+  const layouts = WINDOWS.map(({ file }) => readLayout(source(file)));
   const images = collectImages(layouts, outDir);
   writeScripts(coreJs, outDir);
   const { inputs, indicators } = (await loadSiteCore(path.join(outDir, "tpm.js"))).describe();
