@@ -18,7 +18,7 @@
 #include "calc/float_format.h"
 #include "calc/indicator_computation.h"
 #include "calc/str_to_float.h"
-#include "calc/worked_examples.h"
+#include "calc/testing/worked_examples.h"
 #include "shift_document.h"
 
 namespace {

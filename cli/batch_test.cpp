@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "calc/worked_examples.h"
+#include "calc/testing/worked_examples.h"
 #include "shift_document.h"
 
 namespace tpm::cli {

@@ -9,7 +9,7 @@
 #include <regex>
 #include <string>
 
-#include "calc/worked_examples.h"
+#include "calc/testing/worked_examples.h"
 #include "html_text.h"
 
 namespace tpm::cli {

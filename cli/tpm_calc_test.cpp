@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "calc/worked_examples.h"
+#include "calc/testing/worked_examples.h"
 #include "shell_run.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "application.h"
 #include "calc/decimal_separator.h"
 #include "calc/indicator_computation.h"
-#include "calc/worked_examples.h"
+#include "calc/testing/worked_examples.h"
 #include "message_dialog.h"
 #include "qt_translation.h"
 #include "visible_focus_style.h"
@@ -37,9 +37,9 @@ using tpm::InputField;
 using tpm::ui::Application;
 
 using Texts = tpm::test::EntryTexts;
-constexpr Texts kExampleA = tpm::test::kExampleA.entries;
-constexpr Texts kExampleD = tpm::test::kExampleD.entries;
-constexpr tpm::test::ResultTexts kResultsA = tpm::test::kExampleA.results;
+const Texts kExampleA = tpm::test::kExampleA.entries;
+const Texts kExampleD = tpm::test::kExampleD.entries;
+const tpm::test::ResultTexts kResultsA = tpm::test::kExampleA.results;
 
 QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 

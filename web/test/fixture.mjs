@@ -10,7 +10,7 @@ import { fileURLToPath } from "node:url";
 import { launchBrowser, loopbackContext } from "../tools/browser.mjs";
 import { readLayout } from "../tools/designer-layout.mjs";
 import { COMMAND, PANEL, indicatorSelector, inputSelector } from "../tools/page-controls.mjs";
-import { loadSiteCore } from "../tools/site-core.mjs";
+import { describeSite } from "../tools/site-core.mjs";
 import { serve } from "../tools/static-server.mjs";
 
 export const REPOSITORY = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
@@ -24,7 +24,7 @@ export function layout(file) {
 }
 
 // The calculator's inputs and indicators as the site's core describes them.
-export const { inputs: INPUTS, indicators: INDICATORS } = (await loadSiteCore(path.join(SITE, "tpm.js"))).describe();
+export const { inputs: INPUTS, indicators: INDICATORS } = await describeSite(SITE);
 
 // The entry fields and result labels in the calculator's order, the panels
 // and the buttons, by the names the site build stamps on them.

@@ -7,14 +7,14 @@ import { after, before, test } from "node:test";
 import { pathToFileURL } from "node:url";
 
 import { elementId, fontFamily } from "../tools/panel-html.mjs";
-import { workedExamples } from "./cpp-cases.mjs";
 import {
   COMMAND, ENTRY_FIELDS, INDICATORS, INPUTS, PANEL, PHONE, RESULT_LABELS, SITE, computeThroughThePage, focusedIs,
   layout, resultTexts, startSite,
 } from "./fixture.mjs";
+import { workedExamples } from "../tools/test-data.mjs";
 
 const REFUSAL = "Pro zadané honoty nelze spočítat produktivitu údržby!";
-const EXAMPLES = workedExamples();
+const EXAMPLES = workedExamples({ inputs: INPUTS, indicators: INDICATORS });
 
 let site;
 before(async () => { site = await startSite(); });

@@ -14,7 +14,7 @@ import { fileURLToPath } from "node:url";
 
 import { readLayout, readResources } from "./designer-layout.mjs";
 import { panelCss, panelHtml } from "./panel-html.mjs";
-import { loadSiteCore } from "./site-core.mjs";
+import { describeSite } from "./site-core.mjs";
 
 const repository = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const source = (...parts) => path.join(repository, ...parts);
@@ -127,7 +127,7 @@ async function main([coreJs, outDir]) {
   const layouts = WINDOWS.map(({ file }) => readLayout(source(file)));
   const images = collectImages(layouts, outDir);
   writeScripts(coreJs, outDir);
-  const { inputs, indicators } = (await loadSiteCore(path.join(outDir, "tpm.js"))).describe();
+  const { inputs, indicators } = await describeSite(outDir);
   const bindings = WINDOWS.map(({ panel, commands }, index) => ({
     panel, commands, images: images.get(layouts[index].name),
     ...(panel === "calculator" ? { inputs, indicators } : {}),
