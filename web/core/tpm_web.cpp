@@ -1,7 +1,7 @@
 // The core's entry points for the page's JavaScript (web/src/tpm-api.js).
 // Texts cross as UTF-8 (address, length) pairs in linear memory; each call
-// leaves its answer, an outcome and its texts, for tpm_answer(). The page
-// holds no rule of the calculator's: its description of inputs and
+// leaves its answer, the outcome's name and its texts, for tpm_answer(). The
+// page holds no rule of the calculator's: its description of inputs and
 // indicators, the compute button's visibility and clearing come from here.
 
 #include <cstdint>
@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "calc/calculator_state.h"
@@ -18,28 +17,31 @@
 #include "calc/extended.h"
 #include "calc/float_format.h"
 #include "calc/indicator.h"
-#include "calc/indicator_computation.h"
 #include "calc/input_field.h"
+#include "calc/shift_evaluation.h"
 #include "calc/str_to_float.h"
 
 namespace {
-
-enum class Outcome : std::uint32_t { Ok, Refused, Error };
 
 struct TextRef {
   const char* data;
   std::uint32_t size;
 };
 
-// The answer as the JavaScript side reads it: outcome, count, then an
-// (address, length) pair per text.
+std::uint32_t Address(const char* data) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(data)); }
+
+// The answer as the JavaScript side reads it: the outcome's name as an
+// (address, length) pair ("ok", "refused", "error"), the count of texts, then
+// an (address, length) pair per text.
 class Answer {
  public:
-  void Set(Outcome outcome, std::vector<std::string> texts) {
+  void Set(tpm::OutcomeKind outcome, std::vector<std::string> texts) {
     texts_ = std::move(texts);
-    words_.assign({static_cast<std::uint32_t>(outcome), static_cast<std::uint32_t>(texts_.size())});
+    const std::string_view name = tpm::NameOf(outcome);
+    words_.assign({Address(name.data()), static_cast<std::uint32_t>(name.size()),
+                   static_cast<std::uint32_t>(texts_.size())});
     for (const std::string& text : texts_) {
-      words_.push_back(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(text.data())));
+      words_.push_back(Address(text.data()));
       words_.push_back(static_cast<std::uint32_t>(text.size()));
     }
   }
@@ -58,9 +60,9 @@ std::string_view View(const TextRef& text) { return {text.data, text.size}; }
 template <class Conversion>
 void AnswerText(Conversion conversion) {
   try {
-    answer.Set(Outcome::Ok, {conversion()});
+    answer.Set(tpm::OutcomeKind::Ok, {conversion()});
   } catch (const tpm::Exception& failure) {
-    answer.Set(Outcome::Error, {tpm::ErrorReportText(failure.Message())});
+    answer.Set(tpm::OutcomeKind::Error, {tpm::ErrorReportText(failure.Message())});
   }
 }
 
@@ -150,24 +152,16 @@ const std::uint32_t* tpm_answer() { return answer.Words(); }
 // Twelve entry texts in field order, computed as the calculator window does:
 // the eleven indicator texts, the refusal or the error box's text.
 void tpm_compute(const TextRef* texts, char32_t separator) {
-  tpm::CalculatorState state;
+  tpm::ShiftEntries entries;
   for (tpm::InputField field : tpm::AllOf<tpm::InputField>()) {
-    tpm::RecordInputText(state, field, View(texts[static_cast<std::size_t>(field)]));
+    entries[field] = View(texts[static_cast<std::size_t>(field)]);
   }
-  try {
-    tpm::ComputationOutcome outcome = tpm::ComputeIndicators(state, separator);
-    if (auto* indicatorTexts = std::get_if<tpm::IndicatorTexts>(&outcome)) {
-      answer.Set(Outcome::Ok, {indicatorTexts->begin(), indicatorTexts->end()});
-    } else {
-      answer.Set(Outcome::Refused, {std::string(tpm::RefusalMessage)});
-    }
-  } catch (const tpm::Exception& failure) {
-    answer.Set(Outcome::Error, {tpm::ErrorReportText(failure.Message())});
-  }
+  const tpm::ShiftOutcome outcome = tpm::EvaluateEntries(entries, separator);
+  answer.Set(tpm::KindOf(outcome), tpm::OutcomeTexts(outcome));
 }
 
 // The calculator's description as one JSON text (see Description).
-void tpm_describe() { answer.Set(Outcome::Ok, {Description()}); }
+void tpm_describe() { answer.Set(tpm::OutcomeKind::Ok, {Description()}); }
 
 // The change event of the entry field `field` (0 for Tpcs, in field order)
 // over the twelve field texts the page shows; returns whether the compute
@@ -184,7 +178,7 @@ bool tpm_input_changed(const TextRef* texts, int field) {
 bool tpm_clear_inputs(const TextRef* texts) {
   PagePanel panel(texts);
   tpm::ClearInputs(panel);
-  answer.Set(Outcome::Ok, panel.Texts());
+  answer.Set(tpm::OutcomeKind::Ok, panel.Texts());
   return panel.ComputeButtonVisible();
 }
 
@@ -193,10 +187,10 @@ bool tpm_clear_inputs(const TextRef* texts) {
 double tpm_str_to_float(const TextRef* text, char32_t separator) {
   try {
     const double value = tpm::NarrowToDouble(tpm::StrToFloat(View(*text), separator));
-    answer.Set(Outcome::Ok, {});
+    answer.Set(tpm::OutcomeKind::Ok, {});
     return value;
   } catch (const tpm::Exception& failure) {
-    answer.Set(Outcome::Error, {tpm::ErrorReportText(failure.Message())});
+    answer.Set(tpm::OutcomeKind::Error, {tpm::ErrorReportText(failure.Message())});
     return 0;
   }
 }

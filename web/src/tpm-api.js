@@ -26,7 +26,6 @@
 (function () {
   "use strict";
 
-  const OUTCOMES = ["ok", "refused", "error"];
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();
 
@@ -90,17 +89,18 @@
       return text;
     }
 
-    // The core's answer: its kind, then (address, length) pairs of texts.
+    // The core's answer: the outcome's name as the core writes it ("ok",
+    // "refused", "error"), the count of texts, then (address, length) pairs.
     function readAnswer() {
       const answer = core._tpm_answer() >> 2;
       const heap = core.HEAPU32;
       const bytes = core.HEAPU8;
-      const count = heap[answer + 1];
+      const count = heap[answer + 2];
       const texts = new Array(count);
       for (let index = 0; index < count; ++index) {
-        texts[index] = readText(bytes, heap[answer + 2 + 2 * index], heap[answer + 3 + 2 * index]);
+        texts[index] = readText(bytes, heap[answer + 3 + 2 * index], heap[answer + 4 + 2 * index]);
       }
-      return { kind: OUTCOMES[heap[answer]], texts };
+      return { kind: readText(bytes, heap[answer], heap[answer + 1]), texts };
     }
 
     function deepFreeze(value) {
