@@ -122,25 +122,29 @@ std::string JsonObject(std::initializer_list<std::pair<std::string_view, std::st
   return json + "}";
 }
 
+// [..] of one object for each enumerator of E, in declared order.
+template <class E, class ObjectOf>
+std::string JsonArray(ObjectOf objectOf) {
+  std::string json = "[";
+  for (E key : tpm::AllOf<E>()) json += (json.size() > 1 ? "," : "") + objectOf(key);
+  return json + "]";
+}
+
 // The calculator's inputs in field order and its indicators in display order,
 // each with its name in code, its caption and the widgets of the calculator
 // window's layout that show it.
 std::string Description() {
-  std::string inputs;
-  for (tpm::InputField field : tpm::AllOf<tpm::InputField>()) {
+  const std::string inputs = JsonArray<tpm::InputField>([](tpm::InputField field) {
     const tpm::InputDescription& input = tpm::kInputs[field];
-    inputs += (inputs.empty() ? "" : ",") +
-              JsonObject({{"name", input.symbol}, {"caption", input.caption}, {"entryField", input.entryField},
-                          {"captionLabel", input.captionLabel}, {"symbolLabel", input.symbolLabel}});
-  }
-  std::string indicators;
-  for (tpm::Indicator indicator : tpm::AllOf<tpm::Indicator>()) {
+    return JsonObject({{"name", input.symbol}, {"caption", input.caption}, {"entryField", input.entryField},
+                       {"captionLabel", input.captionLabel}, {"symbolLabel", input.symbolLabel}});
+  });
+  const std::string indicators = JsonArray<tpm::Indicator>([](tpm::Indicator indicator) {
     const tpm::IndicatorDescription& result = tpm::kIndicators[indicator];
-    indicators += (indicators.empty() ? "" : ",") +
-                  JsonObject({{"name", result.name}, {"caption", result.caption}, {"unit", result.unit},
-                              {"captionLabel", result.captionLabel}, {"resultLabel", result.resultLabel}});
-  }
-  return R"({"inputs":[)" + inputs + R"(],"indicators":[)" + indicators + "]}";
+    return JsonObject({{"name", result.name}, {"caption", result.caption}, {"unit", result.unit},
+                       {"captionLabel", result.captionLabel}, {"resultLabel", result.resultLabel}});
+  });
+  return R"({"inputs":)" + inputs + R"(,"indicators":)" + indicators + "}";
 }
 
 }  // namespace
