@@ -133,6 +133,9 @@ test("keyboard: focus order as designed, Enter and Space press buttons", async (
   await page.focus(COMMAND.exit);
   await page.keyboard.press("Enter");  // "Konec": the page says it may be closed
   assert.match(await page.textContent("#exit-note"), /zavřít/);
+  // White under the title panel's picture, where the page's style puts it.
+  const look = await page.$eval("#exit-note", (note) => [getComputedStyle(note).color, getComputedStyle(note).position]);
+  assert.deepEqual(look, ["rgb(255, 255, 255)", "absolute"]);
 });
 
 test("every control stands where the layouts put it, in their fonts and colours", async () => {
