@@ -63,7 +63,7 @@ class AnswerKey : public ShiftDocument {
       out += "<td class=\"message\"" + std::string(kAcross) + ">" + HtmlText(RefusalMessage) + "</td>";
     } else {
       out += "<td class=\"message error\"" + std::string(kAcross) + ">Chyba: " +
-             HtmlText(std::get<RecordError>(result).text) + "</td>";
+             HtmlText(std::get<EvaluationError>(result).text) + "</td>";
     }
     out += "</tr>\n";
   }

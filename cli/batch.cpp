@@ -3,7 +3,6 @@
 #include <utility>
 #include <variant>
 
-#include "calc/exceptions.h"
 #include "csv_reader.h"
 #include "csv_writer.h"
 #include "output_buffer.h"
@@ -16,30 +15,21 @@ RecordResult EvaluateRecord(CalculatorState& state, const std::vector<std::strin
                             char32_t separator) {
   constexpr std::size_t kFields = EnumCount<InputField>;
   if (fields.size() != kFields) {
-    return RecordError{"The record has " + std::to_string(fields.size()) +
-                       (fields.size() == 1 ? " field" : " fields") + " instead of " +
-                       std::to_string(kFields) + "."};
+    return EvaluationError{"The record has " + std::to_string(fields.size()) +
+                           (fields.size() == 1 ? " field" : " fields") + " instead of " +
+                           std::to_string(kFields) + "."};
   }
-  for (InputField field : AllOf<InputField>()) {
-    RecordInputText(state, field, fields[static_cast<std::size_t>(field)]);
-  }
-  try {
-    ComputationOutcome outcome = ComputeIndicators(state, separator);
-    if (auto* texts = std::get_if<IndicatorTexts>(&outcome)) return std::move(*texts);
-    return std::get<Refusal>(outcome);
-  } catch (const Exception& failure) {
-    return RecordError{ErrorReportText(RepeatableMessage(failure.Message()))};
-  }
+  ShiftEntries entries;
+  for (InputField field : AllOf<InputField>()) entries[field] = fields[static_cast<std::size_t>(field)];
+  RecordResult result = EvaluateEntries(state, entries, separator);
+  if (auto* error = std::get_if<EvaluationError>(&result)) error->text = RepeatableMessage(error->text);
+  return result;
 }
 
 std::vector<std::string> OutcomeFields(const RecordResult& result) {
-  if (const auto* texts = std::get_if<IndicatorTexts>(&result)) {
-    std::vector<std::string> outcome{"ok"};
-    outcome.insert(outcome.end(), texts->begin(), texts->end());
-    return outcome;
-  }
-  if (std::holds_alternative<Refusal>(result)) return {"refused", std::string(RefusalMessage)};
-  return {"error", std::get<RecordError>(result).text};
+  std::vector<std::string> fields{std::string(NameOf(KindOf(result)))};
+  for (std::string& text : OutcomeTexts(result)) fields.push_back(std::move(text));
+  return fields;
 }
 
 std::vector<std::string_view> IndicatorColumnNames() {

@@ -8,19 +8,18 @@
 
 #include "calc/calculator_state.h"
 #include "calc/indicator_computation.h"
+#include "calc/shift_evaluation.h"
 
 namespace tpm::cli {
 
-// A record that gave no computation: the text of the error box, or how many
-// fields a record with other than twelve had.
-struct RecordError {
-  std::string text;
-};
+// A record's outcome; a record that cannot be a shift is an error whose
+// text says what is wrong with it.
+using RecordResult = ShiftOutcome;
 
-using RecordResult = std::variant<IndicatorTexts, Refusal, RecordError>;
-
-// Records the twelve entry texts of one record in `state` and computes, as
-// the calculator window does with `separator`; failures become a RecordError.
+// Evaluates the twelve entry texts of one record in `state`, as the
+// calculator window does with `separator`; an error text quotes at most
+// kRepeatedCharacters of the entry. A record with other than twelve fields
+// is an error that says how many it had.
 RecordResult EvaluateRecord(CalculatorState& state, const std::vector<std::string>& fields,
                             char32_t separator);
 

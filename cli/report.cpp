@@ -267,9 +267,9 @@ void AppendSection(std::string& out, const Shift& shift, const RecordResult& res
     AppendPlausibilityNotes(out, state, false, separator);
   } else if (!shift.shapeError) {
     AppendInputs(out, shift.entries, document);
-    AppendError(out, std::get<RecordError>(result).text);
+    AppendError(out, std::get<EvaluationError>(result).text);
   } else {
-    AppendError(out, std::get<RecordError>(result).text);
+    AppendError(out, std::get<EvaluationError>(result).text);
     out += "<h2>Pole záznamu</h2><table>";
     for (const std::string& field : shift.fields) out += "<tr><td class=\"field\">" + Escaped(field) + "</td></tr>";
     out += "</table>";

@@ -40,7 +40,7 @@ TableRecord Taken(ShiftTable& table, const CsvRecord& record) {
 }  // namespace
 
 RecordResult EvaluateShift(CalculatorState& state, const Shift& shift, char32_t separator) {
-  if (shift.shapeError) return RecordError{*shift.shapeError};
+  if (shift.shapeError) return EvaluationError{*shift.shapeError};
   return EvaluateRecord(state, shift.entries, separator);
 }
 

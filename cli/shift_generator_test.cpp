@@ -57,7 +57,7 @@ TEST(ShiftGenerator, ShiftsComputeAsPromised) {
       const Shift shift = std::get<Shift>(table.Take(fields, fields.size()));
       EXPECT_EQ(shift.label, "Směna " + std::to_string(i + 1));
       const RecordResult result = EvaluateRecord(state, shift.entries, U',');
-      ASSERT_FALSE(std::holds_alternative<RecordError>(result));
+      ASSERT_FALSE(std::holds_alternative<EvaluationError>(result));
       if (const auto* refusal = std::get_if<Refusal>(&result)) {
         refusals.insert(refusal->failedTest);
         continue;

@@ -73,7 +73,7 @@ class Worksheet : public ShiftDocument {
     if (onPage_ == 0) out += "<div class=\"page\">" + std::string(kStudentLine);
     out += "<section class=\"shift\"><h1>" + HtmlText(ShiftTitle(shift)) + "</h1>";
     if (shift.shapeError) {
-      out += "<p class=\"error\">Záznam nelze použít: " + HtmlText(std::get<RecordError>(result).text) + "</p>";
+      out += "<p class=\"error\">Záznam nelze použít: " + HtmlText(std::get<EvaluationError>(result).text) + "</p>";
     } else {
       out += "<div class=\"columns\">";
       AppendInputs(out, shift);

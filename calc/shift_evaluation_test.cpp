@@ -1,0 +1,59 @@
+#include "shift_evaluation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "worked_examples.h"
+
+namespace tpm {
+namespace {
+
+using enum InputField;
+
+ShiftEntries Entries(const test::EntryTexts& texts) {
+  ShiftEntries entries;
+  for (InputField field : AllOf<InputField>()) entries[field] = texts[static_cast<std::size_t>(field)];
+  return entries;
+}
+
+ShiftEntries With(ShiftEntries entries, InputField field, std::string_view text) {
+  entries[field] = text;
+  return entries;
+}
+
+TEST(EvaluateEntries, EachOutcomeWithItsNameAndTexts) {
+  const ShiftEntries a = Entries(test::kExampleA.entries);
+  struct Case {
+    const char* name;
+    ShiftEntries entries;
+    std::string_view kind;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {"example A", a, "ok", {test::kExampleA.results.begin(), test::kExampleA.results.end()}},
+      {"example D", Entries(test::kExampleD.entries), "refused", {std::string(RefusalMessage)}},
+      {"no number", With(a, Torg, "x"), "error", {"'x' is not a valid floating point value."}},
+      {"entry overflows", With(a, Tpcs, "1E400"), "error", {"Floating point overflow."}},
+      {"result overflows", With(a, CV, "1E305"), "error", {"Floating point overflow."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ShiftOutcome outcome = EvaluateEntries(c.entries, U',');
+    EXPECT_EQ(NameOf(KindOf(outcome)), c.kind);
+    EXPECT_EQ(OutcomeTexts(outcome), c.texts);
+  }
+}
+
+TEST(EvaluateEntries, TheStateKeepsWhatTheComputationStored) {
+  CalculatorState state;
+  const ShiftOutcome outcome = EvaluateEntries(state, Entries(test::kExampleD.entries), U',');
+  EXPECT_EQ(outcome, ShiftOutcome(Refusal{ValidityTest::ProductiveTimePositive}));
+  EXPECT_EQ(state.InputTexts[Torg], "2000");
+  EXPECT_EQ(state.InputValues[Torg], 2000.0);
+  EXPECT_EQ(state.IndicatorValues[Indicator::ProductiveTime], 0.0);
+}
+
+}  // namespace
+}  // namespace tpm
