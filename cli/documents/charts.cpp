@@ -71,16 +71,19 @@ constexpr Extended kFactorLabelWidth = 290;
 constexpr Extended kRow = 16;
 constexpr Extended kBaseline = 12;  // of a row's text, below its top
 
-}  // namespace
-
-void AppendLossChart(std::string& out, const CalculatorState& state, char32_t separator) {
+// One row of the loss chart: a time drawn from `start` for `length` seconds.
+struct LossPart {
   enum class Kind { Whole, Planned, BigLoss, Remaining };
-  struct Part {
-    std::string label;
-    Extended start;
-    Extended length;
-    Kind kind;
-  };
+  std::string label;
+  Extended start;
+  Extended length;
+  Kind kind;
+};
+
+// The rows of the loss chart, from the operating time down to the
+// value-adding time, each loss at its place along the time axis.
+std::array<LossPart, 14> LossParts(const CalculatorState& state) {
+  using Kind = LossPart::Kind;
   const auto input = [&state](InputField field) { return static_cast<Extended>(state.InputValues[field]); };
   const auto indicator = [&state](Indicator which) { return static_cast<Extended>(state.IndicatorValues[which]); };
   const auto named = [](InputField field, std::string_view what) {
@@ -95,7 +98,7 @@ void AppendLossChart(std::string& out, const CalculatorState& state, char32_t se
   const Extended operativeStart = productiveStart + input(Tpu) + input(Tup) + input(Tps) + input(Ttp);
   const Extended netStart = operativeStart + speedLoss;
   const Extended valueStart = netStart + processDefects + startUpRejects;
-  const std::array<Part, 14> parts = {{
+  return {{
       {named(Tpcs, kInputs[Tpcs].Name()), 0, input(Tpcs), Kind::Whole},
       {named(Torg, "organizační prostoje"), 0, input(Torg), Kind::Planned},
       {named(Tosob, "odpočinek a osobní potřeby"), input(Torg), input(Tosob), Kind::Planned},
@@ -112,9 +115,15 @@ void AppendLossChart(std::string& out, const CalculatorState& state, char32_t se
       {"Znab/Wjm  ztráta 6: náběh výroby", netStart + processDefects, startUpRejects, Kind::BigLoss},
       {"čas přidávající hodnotu", valueStart, netOperating - processDefects - startUpRejects, Kind::Remaining},
   }};
+}
+
+}  // namespace
+
+void AppendLossChart(std::string& out, const CalculatorState& state, char32_t separator) {
+  const std::array<LossPart, 14> parts = LossParts(state);
   Extended low = 0;
   Extended high = 0;
-  for (const Part& part : parts) {
+  for (const LossPart& part : parts) {
     low = std::min({low, part.start, part.start + part.length});
     high = std::max({high, part.start, part.start + part.length});
   }
@@ -123,10 +132,10 @@ void AppendLossChart(std::string& out, const CalculatorState& state, char32_t se
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart\" viewBox=\"0 0 " + Coordinate(kWidth) +
          " " + Coordinate(height) + "\" role=\"img\" aria-label=\"Šest velkých ztrát jako čas\">";
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    const Part& part = parts[i];
+    const LossPart& part = parts[i];
     const Extended y = kRow * static_cast<Extended>(i);
     constexpr std::string_view kFill[] = {"#4a6fa5", "#d08c60", "#c8553d", "#2a9d8f"};
-    const bool marked = part.kind == Kind::Remaining;
+    const bool marked = part.kind == LossPart::Kind::Remaining;
     AppendText(out, 0, y + kBaseline, part.label, marked ? "class=\"marked\"" : "");
     AppendRect(out, axis.At(part.start), axis.At(part.start + part.length), y + 3, kRow - 5,
                kFill[static_cast<int>(part.kind)]);
