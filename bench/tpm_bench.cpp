@@ -12,14 +12,13 @@
 #include <string>
 #include <type_traits>
 
-#include "batch.h"
 #include "calc/decimal_separator.h"
 #include "calc/extended.h"
 #include "calc/float_format.h"
 #include "calc/indicator_computation.h"
 #include "calc/str_to_float.h"
 #include "calc/testing/worked_examples.h"
-#include "shift_document.h"
+#include "pipeline/shift_pipeline.h"
 
 namespace {
 
@@ -120,7 +119,8 @@ void TpmCalcMillionRecords(benchmark::State& state) {
   for (auto _ : state) {
     std::FILE* in = std::fopen(path.c_str(), "rb");
     std::FILE* out = std::fopen("/dev/null", "wb");
-    benchmark::DoNotOptimize(tpm::cli::RunBatch(in, out, tpm::cli::ReadOptions{';', U',', tpm::cli::HeaderMode::Auto}));
+    const tpm::cli::ReadOptions options{';', U',', tpm::cli::HeaderMode::Auto};
+    benchmark::DoNotOptimize(tpm::cli::WriteDocument(tpm::cli::DocumentKind::OutcomeCsv, in, out, options));
     std::fclose(in);
     std::fclose(out);
   }

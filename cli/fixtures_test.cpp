@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "shell_run.h"
+#include "testing/shell_run.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "shell_run.h"
+#include "testing/shell_run.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "calc/testing/worked_examples.h"
-#include "shell_run.h"
+#include "testing/shell_run.h"
 
 namespace {
 

@@ -16,12 +16,11 @@
 #include <string>
 #include <string_view>
 
-#include "batch.h"
 #include "calc/utf8.h"
-#include "csv_reader.h"
-#include "report.h"
-#include "shift_document.h"
-#include "shift_table.h"
+#include "pipeline/shift_pipeline.h"
+#include "records/csv_reader.h"
+#include "records/read_options.h"
+#include "records/shift_table.h"
 
 namespace {
 
@@ -124,9 +123,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
   const Shifts shifts = ShiftsIn(input, delimiter);
   const ReadOptions options{delimiter, separator, HeaderMode::No};
-  CheckBatch(Output(input, [&](std::FILE* in, std::FILE* out) { return RunBatch(in, out, options); }), delimiter,
-             shifts);
-  CheckReport(Output(input, [&](std::FILE* in, std::FILE* out) { return RunReport(in, out, options); }),
-              shifts.count);
+  const auto written = [&](DocumentKind kind) {
+    return Output(input, [&](std::FILE* in, std::FILE* out) { return WriteDocument(kind, in, out, options); });
+  };
+  CheckBatch(written(DocumentKind::OutcomeCsv), delimiter, shifts);
+  CheckReport(written(DocumentKind::Handout), shifts.count);
   return 0;
 }

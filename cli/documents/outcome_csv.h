@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/shift_evaluation.h"
+#include "documents/shift_document.h"
+
+namespace tpm::cli {
+
+// The name of the outcome column in the output's header.
+inline constexpr std::string_view kOutcomeColumn = "outcome";
+
+// The output fields for the outcome of one record:
+//   "ok" and the eleven indicator texts, as the calculator window shows them;
+//   "refused" and the refusal message;
+//   "error" and the text of the error box (a text that is no number, an
+//   overflow) or what is wrong with the record.
+std::vector<std::string> OutcomeFields(const ShiftOutcome& outcome);
+
+// The eleven output column names after kOutcomeColumn: the indicators' names in code.
+std::vector<std::string_view> IndicatorColumnNames();
+
+// One outcome record per shift, fields separated by `delimiter`, in order.
+// The output mirrors the input: each record starts with the shift's label
+// when the input had labels, and a header leads when the input had one: the
+// label column's name as the input gave it, kOutcomeColumn and the eleven
+// IndicatorColumnNames; a byte order mark and CR LF line ends when the input
+// had them, for spreadsheets that look for them.
+std::unique_ptr<ShiftDocument> NewOutcomeCsv(char delimiter);
+
+}  // namespace tpm::cli

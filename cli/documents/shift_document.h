@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "calc/calculator_state.h"
+#include "calc/shift_evaluation.h"
+#include "records/csv_reader.h"
+#include "records/read_options.h"
+#include "records/shift_table.h"
+
+namespace tpm::cli {
+
+class OutputBuffer;
+
+// A document written from the shifts of a CSV table, one shift at a time.
+class ShiftDocument {
+ public:
+  virtual ~ShiftDocument() = default;
+  virtual void Begin(std::string& /*out*/) {}
+  // The input's form, told once it is known, before the first Add or End.
+  virtual void TakeForm(const TextForm& /*form*/) {}
+  // `state` holds the shift's values after its computation; a shift with a
+  // shape error has an EvaluationError that tells it.
+  virtual void Add(std::string& out, const Shift& shift, const ShiftOutcome& outcome, const CalculatorState& state,
+                   const ShiftTable& table) = 0;
+  virtual void End(std::string& /*out*/, const ShiftTable& /*table*/, long /*shifts*/) {}
+  // Once the whole document is written: how many shifts and bytes it has.
+  virtual void Finish(long /*shifts*/, std::size_t /*bytes*/) {}
+
+  // The buffer the document's text goes out through while it is written;
+  // nullptr when it is done.
+  void WriteThrough(OutputBuffer* output) { output_ = output; }
+
+  // Writes out the text appended so far once it fills a block, so that a
+  // long text need not be held whole.
+  void WritePending();
+
+ private:
+  OutputBuffer* output_ = nullptr;
+};
+
+// The documents tpm-calc writes from a table of shifts.
+enum class DocumentKind {
+  OutcomeCsv,  // one outcome record per shift (outcome_csv.h)
+  Handout,     // the teacher's handout (handout.h)
+  Worksheet,   // the exercise sheet (worksheet.h)
+  AnswerKey,   // the compact answer key (answer_key.h)
+};
+
+// A new document of that kind, for shifts read with `options`: the CSV
+// takes its delimiter, the pages write numbers with its separator.
+std::unique_ptr<ShiftDocument> NewDocument(DocumentKind kind, const ReadOptions& options);
+
+}  // namespace tpm::cli

@@ -1,0 +1,103 @@
+#include "documents/worksheet.h"
+
+#include <string>
+#include <string_view>
+
+#include "documents/html_page.h"
+#include "documents/shift_title.h"
+
+namespace tpm::cli {
+
+namespace {
+
+constexpr std::string_view kTitle = "TPM – pracovní list";
+
+constexpr std::string_view kStyle = R"(body { font-family: $sans; font-size: 10pt; color: $ink; margin: 0; }
+div.page { break-after: page; page-break-after: always; }
+div.page:last-child { break-after: auto; page-break-after: auto; }
+p.student { margin: 0 0 3mm; font-size: 10pt; }
+p.student span { display: inline-block; border-bottom: 0.3mm solid $ink; width: 70mm; margin-right: 8mm; }
+p.student span.date { width: 35mm; }
+section.shift { break-inside: avoid; page-break-inside: avoid; margin-bottom: 5mm; }
+h1 { font-size: 13pt; margin: 0 0 1.5mm; color: $accent; }
+.columns { display: flex; gap: 4mm; align-items: flex-start; }
+.columns > table:first-child { flex: 1.15; }
+.columns > table:last-child { flex: 1; }
+table { border-collapse: collapse; }
+td, th { padding: 0.5mm 1.2mm; border-bottom: 0.2mm solid $rule; text-align: left; vertical-align: middle; line-height: 1.15; }
+th { background: $head; font-weight: bold; }
+td.entry { font-family: $mono; white-space: pre; text-align: right; }
+td.symbol, td.unit { white-space: nowrap; }
+td.box { width: 26mm; height: 6.2mm; border: 0.3mm solid #555; }
+p.refusal { margin: 1.5mm 0 0; }
+p.error { border: 0.4mm solid $error; padding: 2mm 3mm; }
+@page { size: A4; margin: 10mm; }
+)";
+
+
+constexpr std::string_view kStudentLine =
+    "<p class=\"student\">Jméno a příjmení: <span></span> Datum: <span class=\"date\"></span></p>";
+
+void AppendInputs(std::string& out, const Shift& shift) {
+  out += "<table><tr><th>Zadaná veličina</th><th>Symbol</th><th>Hodnota</th><th>Jednotka</th></tr>";
+  for (InputField field : AllOf<InputField>()) {
+    out += "<tr><td>" + HtmlText(kInputs[field].Name()) + "</td><td class=\"symbol\">" +
+           HtmlText(kInputs[field].symbol) + "</td><td class=\"entry\">" +
+           HtmlText(shift.entries[static_cast<std::size_t>(field)]) + "</td><td class=\"unit\">" +
+           HtmlText(kInputs[field].Unit()) + "</td></tr>";
+  }
+  out += "</table>";
+}
+
+void AppendAnswerBoxes(std::string& out) {
+  out += "<table><tr><th>Ukazatel</th><th>Výsledek</th><th>Jednotka</th></tr>";
+  for (Indicator indicator : AllOf<Indicator>()) {
+    out += "<tr><td>" + HtmlText(kIndicators[indicator].Name()) + "</td><td class=\"box\"></td><td class=\"unit\">" +
+           HtmlText(kIndicators[indicator].unit) + "</td></tr>";
+  }
+  out += "</table>";
+}
+
+class Worksheet : public ShiftDocument {
+ public:
+  void Begin(std::string& out) override { AppendPageHead(out, kTitle, kStyle); }
+
+  void Add(std::string& out, const Shift& shift, const ShiftOutcome& outcome, const CalculatorState& /*state*/,
+           const ShiftTable& /*table*/) override {
+    if (onPage_ == 0) out += "<div class=\"page\">" + std::string(kStudentLine);
+    out += "<section class=\"shift\"><h1>" + HtmlText(ShiftTitle(shift)) + "</h1>";
+    if (shift.shapeError) {
+      out += "<p class=\"error\">Záznam nelze použít: " + HtmlText(std::get<EvaluationError>(outcome).text) + "</p>";
+    } else {
+      out += "<div class=\"columns\">";
+      AppendInputs(out, shift);
+      AppendAnswerBoxes(out);
+      out += "</div><p class=\"refusal\">☐ Pro zadané hodnoty nelze ukazatele spočítat, protože: "
+             "……………………………………………………</p>";
+    }
+    out += "</section>\n";
+    if (++onPage_ == kShiftsPerPage) ClosePage(out);
+  }
+
+  void End(std::string& out, const ShiftTable& /*table*/, long shifts) override {
+    if (onPage_ > 0) ClosePage(out);
+    if (shifts == 0) out += "<p>" + std::string(kNoShifts) + "</p>\n";
+    out += kPageTail;
+  }
+
+ private:
+  static constexpr int kShiftsPerPage = 2;
+
+  void ClosePage(std::string& out) {
+    out += "</div>\n";
+    onPage_ = 0;
+  }
+
+  int onPage_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<ShiftDocument> NewWorksheet() { return std::make_unique<Worksheet>(); }
+
+}  // namespace tpm::cli

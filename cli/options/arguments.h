@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "documents/shift_document.h"
+#include "records/input_encoding.h"
+#include "records/read_options.h"
+#include "records/shift_generator.h"
+
+namespace tpm::cli {
+
+// A page named on the command line: which document, and the file it goes to
+// ("-" for standard output).
+struct PageRequest {
+  DocumentKind kind;
+  std::string path;
+};
+
+// The command line as given: each option's value read into its type, nothing
+// yet checked against the other options or the system.
+struct Arguments {
+  enum class Asked { Run, Help, Version };
+
+  Asked asked = Asked::Run;              // --help, --version
+  std::optional<char32_t> separator;     // --separator
+  char delimiter = ';';                  // --delimiter
+  HeaderMode header = HeaderMode::Auto;  // --header
+  std::optional<Encoding> encoding;      // --encoding
+  std::optional<PageRequest> page;       // --report, --worksheet, --key
+  std::optional<long> generate;          // --generate
+  std::optional<std::uint64_t> seed;     // --seed
+  std::optional<int> refused;            // --refused
+  std::vector<std::string> files;        // the operands, in order
+};
+
+// Reads the command line by the option table (option_table.h), in order,
+// options and operands mixed; stops at --help or --version. Throws
+// CliError::Usage at the first option that is unknown, lacks its value or
+// has one it cannot take. Reads and writes nothing.
+//   {"tpm-calc", "-s", ",", "in.csv"} -> separator ',', files {"in.csv"}
+//   {"tpm-calc", "--header", "maybe"} -> throws "--header takes auto, yes or no"
+Arguments ParseArguments(int argc, char** argv);
+
+// Shifts read from a file into a document.
+struct ComputeRequest {
+  ReadOptions read;
+  std::optional<Encoding> encoding;      // none: found out from the input
+  DocumentKind document = DocumentKind::OutcomeCsv;
+  std::optional<std::string> pageFile;   // the file a page is written to; none: standard output
+  std::string input = "-";               // the file read, "-" for standard input
+};
+
+// Generated shifts written as CSV to standard output.
+struct GenerateRequest {
+  GeneratorRequest generator;
+  char delimiter = ';';
+  char32_t separator = U'.';
+};
+
+using Request = std::variant<ComputeRequest, GenerateRequest>;
+
+// What the arguments ask for, with `localeSeparator` as the decimal separator
+// when none was given. Throws CliError::Usage when options do not go
+// together: --generate with FILE or a page, --refused above --generate,
+// --seed or --refused without --generate, more than one FILE.
+Request Resolve(const Arguments& arguments, char32_t localeSeparator);
+
+}  // namespace tpm::cli

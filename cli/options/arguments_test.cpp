@@ -1,0 +1,121 @@
+#include "options/arguments.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "options/cli_error.h"
+
+namespace tpm::cli {
+namespace {
+
+Arguments Parse(std::initializer_list<std::string> words) {
+  std::vector<std::string> texts{"tpm-calc"};
+  texts.insert(texts.end(), words);
+  std::vector<char*> argv;
+  for (std::string& text : texts) argv.push_back(text.data());
+  argv.push_back(nullptr);
+  return ParseArguments(static_cast<int>(texts.size()), argv.data());
+}
+
+// The usage error's message, or "" when there is none.
+template <class Call>
+std::string UsageError(Call call) {
+  try {
+    call();
+  } catch (const CliError& error) {
+    EXPECT_EQ(error.kind, CliError::Kind::Usage);
+    return error.message;
+  }
+  return "";
+}
+
+TEST(ParseArguments, ReadsEachOptionIntoItsType) {
+  const Arguments arguments = Parse({"in.csv", "-s", ",", "--delimiter", "tab", "--header", "no", "-e", "cp1250",
+                                     "-w", "sheet.html", "--gen", "30", "--seed", "7", "--refused", "2"});
+  EXPECT_EQ(arguments.asked, Arguments::Asked::Run);
+  EXPECT_EQ(arguments.separator, U',');
+  EXPECT_EQ(arguments.delimiter, '\t');
+  EXPECT_EQ(arguments.header, HeaderMode::No);
+  EXPECT_EQ(arguments.encoding, Encoding::Windows1250);
+  ASSERT_TRUE(arguments.page.has_value());
+  EXPECT_EQ(arguments.page->kind, DocumentKind::Worksheet);
+  EXPECT_EQ(arguments.page->path, "sheet.html");
+  EXPECT_EQ(arguments.generate, 30);
+  EXPECT_EQ(arguments.seed, 7u);
+  EXPECT_EQ(arguments.refused, 2);
+  EXPECT_EQ(arguments.files, std::vector<std::string>{"in.csv"});
+  // --help ends the reading: what follows it is not looked at.
+  EXPECT_EQ(Parse({"--help", "--bogus"}).asked, Arguments::Asked::Help);
+  EXPECT_EQ(Parse({"--version", "-h"}).asked, Arguments::Asked::Version);
+}
+
+TEST(ParseArguments, UsageErrorsNameTheOptionAsGiven) {
+  struct Case {
+    std::initializer_list<std::string> words;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--separator", ",,"}, "--separator takes one character that is no digit, sign, space or exponent letter"},
+      {{"-s"},                "--separator needs a character"},
+      {{"-r"},                "--report needs a file name"},
+      {{"--seed"},            "--seed needs a value"},
+      {{"--header", "maybe"}, "--header takes auto, yes or no"},
+      {{"-k", ""},            "--key takes a file name"},
+      {{"-r", "a", "-k", "b"}, "one of --report, --worksheet and --key at a time"},
+      {{"--generate", "-1"},  "--generate takes a number of shifts, 0 to 100000000"},
+      {{"--refused", "5"},    "--refused takes 0 to 4, one shift for each condition that can refuse"},
+      {{"--bogus"},           "unknown option --bogus"},
+      {{"-x"},                "unknown option -x"},
+      {{"--help=1"},          "--help takes no value"},  // getopt_long names it by its letter
+      {{"--version=1"},       "--version takes no value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(UsageError([&] { Parse(c.words); }), c.message);
+  }
+}
+
+TEST(Resolve, OptionsThatDoNotGoTogether) {
+  struct Case {
+    std::initializer_list<std::string> words;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"-g", "3", "in.csv"},             "--generate reads no FILE and writes CSV only"},
+      {{"-g", "3", "--key", "k.html"},    "--generate reads no FILE and writes CSV only"},
+      {{"-g", "1", "--refused", "2"},     "--refused cannot exceed the number of shifts"},
+      {{"--seed", "2"},                   "--seed and --refused go with --generate"},
+      {{"a.csv", "b.csv"},                "at most one FILE"},
+      {{"-g", "4", "--refused", "4"},     ""},
+      {{"-r", "-", "a.csv"},              ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(UsageError([&] { Resolve(Parse(c.words), U','); }), c.message);
+  }
+}
+
+TEST(Resolve, TheRequestTakesTheSeparatorGivenOrTheLocales) {
+  const Request generate = Resolve(Parse({"-g", "5", "--seed", "9", "-d", ","}), U'.');
+  ASSERT_TRUE(std::holds_alternative<GenerateRequest>(generate));
+  const GenerateRequest& shifts = std::get<GenerateRequest>(generate);
+  EXPECT_EQ(shifts.generator.count, 5);
+  EXPECT_EQ(shifts.generator.seed, 9u);
+  EXPECT_EQ(shifts.generator.refused, 0);
+  EXPECT_EQ(shifts.delimiter, ',');
+  EXPECT_EQ(shifts.separator, U'.');
+
+  const Request toStandardOutput = Resolve(Parse({"-s", ";", "--report", "-"}), U'.');
+  const ComputeRequest& page = std::get<ComputeRequest>(toStandardOutput);
+  EXPECT_EQ(page.read.separator, U';');
+  EXPECT_EQ(page.document, DocumentKind::Handout);
+  EXPECT_FALSE(page.pageFile.has_value());
+  EXPECT_EQ(page.input, "-");
+  EXPECT_EQ(std::get<ComputeRequest>(Resolve(Parse({"--key", "k.html", "in.csv"}), U',')).pageFile, "k.html");
+}
+
+}  // namespace
+}  // namespace tpm::cli

@@ -1,0 +1,196 @@
+#include "options/help.h"
+
+#include <utility>
+#include <vector>
+
+#include "calc/enum_array.h"
+#include "calc/indicator.h"
+#include "calc/input_field.h"
+#include "calc/shift_evaluation.h"
+#include "documents/outcome_csv.h"
+#include "options/option_table.h"
+#include "records/shift_table.h"
+
+namespace tpm::cli {
+
+namespace {
+
+// The help without its lists: each {name} is filled in by kFillers.
+constexpr std::string_view kHelp = R"(Usage: tpm-calc [--separator C] [--delimiter D] [--header H] [FILE]
+       tpm-calc --report|--worksheet|--key OUT.html [OPTION]... [FILE]
+       tpm-calc --generate N [--seed S] [--refused K] [--separator C] [--delimiter D]
+
+Computes the TPM indicators of one machine shift per CSV record, with the
+texts the TPM calculator window shows. Reads FILE, or standard input when
+FILE is missing or "-". Each record holds the twelve entry texts, taken
+exactly as they stand: without a header in field order, {inputs}; a record of thirteen fields is
+a label (the shift's name) followed by them. A header names the columns, in
+any order, by symbol or caption (with or without the unit), and a label
+column as {labels}. Records whose fields are
+all empty are skipped and counted on standard error. Writes one record per
+shift to standard output, in the same order, led by its label when the
+input had labels:
+  {ok};<the eleven indicator texts, {first} to {last}>
+  {refused};<the refusal message>
+  {error};<the text of the error box, or how many fields the record had>
+When the input had a header, the output starts with one: the label column's
+name, {columns}.
+
+With --report, writes instead one HTML page, a teacher's handout in Czech,
+pages titled with the shift's label or "Směna N": for a computed shift two
+A4 pages, the inputs, the indicators (ratios also in per cent), notes on
+implausible entries, the six big losses as time, the effectiveness products
+and every formula with the shift's numbers; else the refusal and its reason,
+or the error, on one page.
+With --worksheet, writes an exercise sheet (two shifts to an A4 page, the
+inputs and an empty box for each indicator); with --key, the compact answer
+key (a table row per shift, landscape A4).
+
+--generate writes N realistic shifts as CSV with a header and labels, the
+same file for the same N and seed on every machine; K of them (at most 4)
+are refused, each by another condition.
+
+Options:
+{options}
+Input and output are CSV (RFC 4180), the output UTF-8; blank lines are
+skipped. A quote may only enclose a whole field, doubled inside it; a record
+that breaks this rule is an error record, and reading goes on with the next
+line (after an unclosed quote, with the line after the one where it opened).
+Refuses to write into its input file; a page is written under a temporary
+name and renamed when complete. Exit status: 0 when the input was read to
+its end, whatever the records' outcomes; 2 on a usage error, a header that
+cannot be read, an output that would be the input file, or when the input
+cannot be read or the output written.
+)";
+
+// How wide a line of the help may run where a list is laid out.
+constexpr std::size_t kWidth = 78;
+// Where an option's help text starts, right of its names.
+constexpr std::size_t kOptionTextColumn = 21;
+
+std::size_t Characters(std::string_view text) {
+  std::size_t count = 0;
+  for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return count;
+}
+
+std::size_t Column(const std::string& out) {
+  const std::size_t lineStart = out.rfind('\n');
+  return Characters(std::string_view(out).substr(lineStart == std::string::npos ? 0 : lineStart + 1));
+}
+
+// The words joined by ", ", a line broken before a word that would pass kWidth.
+void AppendFlowing(std::string& out, const std::vector<std::string_view>& words) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string word = std::string(words[i]) + (i + 1 < words.size() ? "," : "");
+    if (i > 0) out += Column(out) + 1 + Characters(word) > kWidth ? '\n' : ' ';
+    out += word;
+  }
+}
+
+void AppendInputs(std::string& out) {
+  std::vector<std::string_view> symbols;
+  for (InputField field : AllOf<InputField>()) symbols.push_back(SymbolOf(field));
+  AppendFlowing(out, symbols);
+}
+
+// "Směna, Označení, Label, Name or Název"
+void AppendLabels(std::string& out) {
+  const std::size_t count = std::size(kLabelColumnNames);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) out += i + 1 < count ? ", " : " or ";
+    out += kLabelColumnNames[i];
+  }
+}
+
+// The output header's columns after the label column.
+void AppendColumns(std::string& out) {
+  std::vector<std::string_view> names = IndicatorColumnNames();
+  names.insert(names.begin(), kOutcomeColumn);
+  AppendFlowing(out, names);
+}
+
+void AppendOption(std::string& out, const OptionDefinition& option) {
+  const std::size_t lineStart = out.size();
+  out += option.letter != 0 ? std::string("  -") + option.letter + ", " : std::string(6, ' ');
+  out += "--" + std::string(option.name);
+  if (!option.value.empty()) out += " " + std::string(option.value);
+  const std::size_t names = out.size() - lineStart;
+  out.append(names + 2 > kOptionTextColumn ? 2 : kOptionTextColumn - names, ' ');
+  for (std::string_view text = option.help;;) {
+    const std::size_t lineEnd = text.find('\n');
+    out += text.substr(0, lineEnd);
+    out += '\n';
+    if (lineEnd == std::string_view::npos) break;
+    text.remove_prefix(lineEnd + 1);
+    out.append(kOptionTextColumn, ' ');
+  }
+}
+
+void AppendOptions(std::string& out) {
+  for (const OptionDefinition& option : OptionTable()) AppendOption(out, option);
+}
+
+using Filler = void (*)(std::string& out);
+
+const std::pair<std::string_view, Filler> kFillers[] = {
+    {"inputs", AppendInputs},
+    {"labels", AppendLabels},
+    {"ok", [](std::string& out) { out += NameOf(OutcomeKind::Ok); }},
+    {"refused", [](std::string& out) { out += NameOf(OutcomeKind::Refused); }},
+    {"error", [](std::string& out) { out += NameOf(OutcomeKind::Error); }},
+    {"first", [](std::string& out) { out += NameOf(AllOf<Indicator>().front()); }},
+    {"last", [](std::string& out) { out += NameOf(AllOf<Indicator>().back()); }},
+    {"columns", AppendColumns},
+    {"options", AppendOptions},
+};
+
+// The roff form of a name: a hyphen is "\-".
+std::string Roff(std::string_view text) {
+  std::string roff;
+  for (char c : text) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+  return roff;
+}
+
+}  // namespace
+
+std::string HelpText() {
+  std::string out;
+  std::string_view rest = kHelp;
+  for (std::size_t open = rest.find('{'); open != std::string_view::npos; open = rest.find('{')) {
+    out += rest.substr(0, open);
+    const std::size_t close = rest.find('}', open);
+    const std::string_view name = rest.substr(open + 1, close - open - 1);
+    for (const auto& [fillerName, fill] : kFillers) {
+      if (fillerName == name) fill(out);
+    }
+    rest.remove_prefix(close + 1);
+  }
+  return out += rest;
+}
+
+std::string ManualOptions() {
+  std::string out;
+  for (const OptionDefinition& option : OptionTable()) {
+    out += ".TP\n";
+    if (option.letter == 0 && option.value.empty()) {
+      out += ".B \\-\\-" + Roff(option.name);
+    } else {
+      if (option.letter != 0) out += "\\fB\\-" + std::string(1, option.letter) + "\\fR, ";
+      out += "\\fB\\-\\-" + Roff(option.name) + "\\fR";
+      if (!option.value.empty()) out += " \\fI" + Roff(option.value) + "\\fR";
+    }
+    out += "\n" + std::string(option.manual) + "\n";
+  }
+  return out;
+}
+
+std::string ManualPage(std::string_view pageTemplate) {
+  constexpr std::string_view kMarker = "@OPTIONS@\n";
+  std::string page(pageTemplate);
+  const std::size_t at = page.find(kMarker);
+  if (at != std::string::npos) page.replace(at, kMarker.size(), ManualOptions());
+  return page;
+}
+
+}  // namespace tpm::cli

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tpm::cli {
+
+// tpm-calc --help: how to call it, what it reads and writes, and one entry
+// per option of the option table. The names of the inputs, the indicators,
+// the outcomes and the label columns come from where the program defines
+// them.
+std::string HelpText();
+
+// The manual page's list of options, in roff: for each option of the table a
+// tagged paragraph with its names and its manual text.
+//   ".TP\n\\fB\\-s\\fR, \\fB\\-\\-separator\\fR \\fIC\\fR\nThe decimal separator, ..."
+std::string ManualOptions();
+
+// The manual page from its template: the line "@OPTIONS@" replaced by
+// ManualOptions(), everything else as it stands.
+std::string ManualPage(std::string_view pageTemplate);
+
+}  // namespace tpm::cli

@@ -1,0 +1,173 @@
+#include "options/option_table.h"
+
+#include <string>
+
+#include "options/cli_error.h"
+#include "options/value_syntax.h"
+
+namespace tpm::cli {
+
+namespace {
+
+[[noreturn]] void Refuse(std::string_view flag, std::string_view what) {
+  throw CliError::Usage(std::string(flag) + " takes " + std::string(what));
+}
+
+void TakeSeparator(Arguments& arguments, std::string_view flag, const char* value) {
+  arguments.separator = ParseSeparatorOption(value);
+  if (!arguments.separator) Refuse(flag, "one character that is no digit, sign, space or exponent letter");
+}
+
+void TakeDelimiter(Arguments& arguments, std::string_view flag, const char* value) {
+  const std::optional<char> delimiter = ParseDelimiterOption(value);
+  if (!delimiter) {
+    Refuse(flag, "one ASCII character that is no quote, line break, digit, sign or exponent letter, or tab, \\t, "
+                 "semicolon, comma");
+  }
+  arguments.delimiter = *delimiter;
+}
+
+void TakeHeader(Arguments& arguments, std::string_view flag, const char* value) {
+  const std::string_view mode = value;
+  if (mode == "auto") {
+    arguments.header = HeaderMode::Auto;
+  } else if (mode == "yes") {
+    arguments.header = HeaderMode::Yes;
+  } else if (mode == "no") {
+    arguments.header = HeaderMode::No;
+  } else {
+    Refuse(flag, "auto, yes or no");
+  }
+}
+
+void TakeEncoding(Arguments& arguments, std::string_view flag, const char* value) {
+  arguments.encoding = ParseEncodingOption(value);
+  if (!arguments.encoding) Refuse(flag, "utf-8, windows-1250 or iso-8859-2");
+}
+
+template <DocumentKind kind>
+void TakePage(Arguments& arguments, std::string_view flag, const char* value) {
+  if (arguments.page) throw CliError::Usage("one of --report, --worksheet and --key at a time");
+  if (*value == '\0') Refuse(flag, "a file name");
+  arguments.page = PageRequest{kind, value};
+}
+
+void TakeGenerate(Arguments& arguments, std::string_view flag, const char* value) {
+  constexpr unsigned long long kMaxShifts = 100'000'000;
+  const std::optional<unsigned long long> count = ParseWholeNumber(value, kMaxShifts);
+  if (!count) Refuse(flag, "a number of shifts, 0 to 100000000");
+  arguments.generate = static_cast<long>(*count);
+}
+
+void TakeSeed(Arguments& arguments, std::string_view flag, const char* value) {
+  arguments.seed = ParseWholeNumber(value, ~0ULL);
+  if (!arguments.seed) Refuse(flag, "a whole number, 0 to 18446744073709551615");
+}
+
+void TakeRefused(Arguments& arguments, std::string_view flag, const char* value) {
+  const std::optional<unsigned long long> refused = ParseWholeNumber(value, kMaxGeneratedRefusals);
+  if (!refused) Refuse(flag, "0 to 4, one shift for each condition that can refuse");
+  arguments.refused = static_cast<int>(*refused);
+}
+
+void TakeHelp(Arguments& arguments, std::string_view /*flag*/, const char* /*value*/) {
+  arguments.asked = Arguments::Asked::Help;
+}
+
+void TakeVersion(Arguments& arguments, std::string_view /*flag*/, const char* /*value*/) {
+  arguments.asked = Arguments::Asked::Version;
+}
+
+// Each option once. The help text of a row is laid out beside its names, a
+// line of it to a line of the help; the manual paragraph follows the names
+// on the manual page.
+constexpr OptionDefinition kOptions[] = {
+    {"separator", 's', "C", "a character",
+      "decimal separator, exactly one character; default: the\n"
+      "one of your regional settings (LC_ALL, LC_NUMERIC, LANG),\n"
+      "or \".\" with a warning when that locale cannot be loaded",
+      R"roff(The decimal separator, exactly one character that is no digit, sign, space or
+exponent letter. The default is the separator of your regional settings
+(LC_ALL, then LC_NUMERIC, then LANG), "." when they cannot be read; when the
+locale they name cannot be loaded (it was never generated on this machine), a
+warning on standard error says so.)roff",
+      TakeSeparator},
+    {"delimiter", 'd', "D", "a character",
+      "CSV field delimiter, one ASCII character or tab,\n"
+      "\\t, semicolon, comma, but no quote, digit, sign or\n"
+      "exponent letter; default \";\"",
+      R"roff(The CSV field delimiter, one ASCII character other than a quote or a line
+break, or one of the names \fBtab\fR, \fB\et\fR, \fBsemicolon\fR,
+\fBcomma\fR.
+A character that a number text can hold (a digit, "+", "\-", "E", "e")
+would make the records unreadable and is refused.
+The decimal separator may be the delimiter too when the numbers that hold it
+are quoted, as spreadsheets write them; when they are not, the records have
+too many fields, and
+.B tpm\-calc
+says so once on standard error.
+The default is ";", the usual delimiter where the decimal
+separator is a comma.)roff",
+      TakeDelimiter},
+    {"header", 0, "H", "a value",
+      "auto (default): the first record is a header when each\n"
+      "of its fields is a column name; yes; no",
+      R"roff(\fBauto\fR (the default): the first record is a header when each of its
+fields is a column name; \fByes\fR: the first record is the header;
+\fBno\fR: there is no header.)roff",
+      TakeHeader},
+    {"encoding", 'e', "E", "a value",
+      "utf-8, windows-1250 or iso-8859-2; default: UTF-8, or\n"
+      "Windows-1250 (with a note) when the first 64 KiB are\n"
+      "not UTF-8",
+      R"roff(The input's encoding: \fButf\-8\fR, \fBwindows\-1250\fR or \fBiso\-8859\-2\fR,
+converted with the C library's iconv. Without it, input whose first 64\ KiB
+are valid UTF\-8 is read as UTF\-8, and any other as Windows\-1250, the
+encoding in which Czech spreadsheets save "CSV (odd\[u011B]len\[u00FD] st\[u0159]edn\[u00ED]kem)", with a
+one\-line note on standard error. In UTF\-8 input a malformed sequence
+becomes U+FFFD, so a label shows it and a number holding it is an error; so
+does a byte that Windows\-1250 leaves undefined.)roff",
+      TakeEncoding},
+    {"report", 'r', "OUT", "a file name",
+      "write the HTML handout to OUT instead of CSV output\n"
+      "(OUT \"-\" for this and the next two: standard output)",
+      R"roff(Write the HTML handout to \fIOUT\fR instead of CSV to standard output;
+\fB\-\fR writes it to standard output.)roff",
+      TakePage<DocumentKind::Handout>},
+    {"worksheet", 'w', "OUT", "a file name",
+      "write the exercise sheet to OUT",
+      R"roff(Write the exercise sheet to \fIOUT\fR.)roff",
+      TakePage<DocumentKind::Worksheet>},
+    {"key", 'k', "OUT", "a file name",
+      "write the answer key to OUT",
+      R"roff(Write the answer key to \fIOUT\fR.)roff",
+      TakePage<DocumentKind::AnswerKey>},
+    {"generate", 'g', "N", "a value",
+      "write N generated shifts instead of reading any",
+      R"roff(Write \fIN\fR generated shifts (0 to 100000000) to standard output.)roff",
+      TakeGenerate},
+    {"seed", 0, "S", "a value",
+      "the generator's seed, 0 to 18446744073709551615; default 1",
+      R"roff(The generator's seed, a whole number from 0 to 18446744073709551615;
+the default is 1.)roff",
+      TakeSeed},
+    {"refused", 0, "K", "a value",
+      "how many generated shifts are refused, 0 to 4; default 0",
+      R"roff(How many generated shifts are refused, 0 to 4 and at most \fIN\fR;
+the default is 0.)roff",
+      TakeRefused},
+    {"help", 'h', "", "",
+      "show this help",
+      R"roff(Show a short help and exit.)roff",
+      TakeHelp},
+    {"version", 0, "", "",
+      "show the version",
+      R"roff(Show the version and exit.)roff",
+      TakeVersion},
+};
+
+}  // namespace
+
+std::span<const OptionDefinition> OptionTable() { return kOptions; }
+
+}  // namespace tpm::cli

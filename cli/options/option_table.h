@@ -1,0 +1,28 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "options/arguments.h"
+
+namespace tpm::cli {
+
+// One option of tpm-calc, everything about it in one place: the parser, the
+// help text and the manual page all read it from here.
+struct OptionDefinition {
+  std::string_view name;    // the long name without "--": "separator"
+  char letter;              // the short name: 's' for -s; 0 for none
+  std::string_view value;   // the value's name in the help, "C"; empty when it takes none
+  std::string_view needs;   // how a missing value is named: "a character" in "--separator needs a character"
+  std::string_view help;    // the --help text beside the names, its lines as laid out there
+  std::string_view manual;  // the manual page's paragraph, in roff
+  // Stores the value (nullptr for an option without one) in `arguments`;
+  // throws CliError::Usage, naming the option as `flag` ("--separator"),
+  // when it cannot take it.
+  void (*take)(Arguments& arguments, std::string_view flag, const char* value);
+};
+
+// Every option, in the order --help and the manual page list them.
+std::span<const OptionDefinition> OptionTable();
+
+}  // namespace tpm::cli

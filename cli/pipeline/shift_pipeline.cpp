@@ -1,0 +1,101 @@
+#include "pipeline/shift_pipeline.h"
+
+#include <unistd.h>
+
+#include <optional>
+#include <utility>
+#include <variant>
+
+#include "records/delimiter_hint.h"
+#include "records/output_buffer.h"
+#include "records/repeated_text.h"
+
+namespace tpm::cli {
+
+namespace {
+
+void Tell(const std::optional<std::string>& text) {
+  if (text) std::fprintf(stderr, "tpm-calc: %s\n", text->c_str());
+}
+
+// "The record on line 4 has a quote inside an unquoted field on line 5."
+std::string QuotingErrorText(long recordLine, const MalformedQuoting& malformed) {
+  const std::string where = malformed.line == recordLine ? "" : " on line " + std::to_string(malformed.line);
+  std::string what;
+  switch (malformed.fault) {
+    case QuoteFault::QuoteInUnquotedField: what = "a quote inside an unquoted field" + where; break;
+    case QuoteFault::TextAfterClosingQuote: what = "a quote inside a quoted field that is not doubled" + where; break;
+    case QuoteFault::UnclosedQuote:
+      what = "a quoted field" + (where.empty() ? "" : " opened" + where) +
+             " that is never closed (reading goes on with line " + std::to_string(malformed.line + 1) + ")";
+      break;
+  }
+  return "The record on line " + std::to_string(recordLine) + " has " + what + ".";
+}
+
+TableRecord Taken(ShiftTable& table, const CsvRecord& record) {
+  if (record.malformed) return table.Unreadable(record.line, QuotingErrorText(record.line, *record.malformed));
+  return table.Take(record.fields, record.fieldCount, record.line);
+}
+
+}  // namespace
+
+ShiftOutcome EvaluateShift(CalculatorState& state, const Shift& shift, char32_t separator) {
+  if (shift.shapeError) return EvaluationError{*shift.shapeError};
+  ShiftOutcome outcome = EvaluateEntries(state, EntriesOf(shift), separator);
+  if (auto* error = std::get_if<EvaluationError>(&outcome)) error->text = RepeatableMessage(error->text);
+  return outcome;
+}
+
+BatchEnd WriteShiftDocument(std::FILE* in, std::FILE* out, const ReadOptions& options, ShiftDocument& document) {
+  OutputBuffer output(out);
+  document.WriteThrough(&output);
+  const bool terminal = ::isatty(::fileno(out)) == 1;
+  document.Begin(output.Text());
+  CsvReader reader(in, options.delimiter, kKeptFields);
+  ShiftTable table(options.header);
+  DelimiterHint hint(options.delimiter);
+  CalculatorState state;
+  long shifts = 0;
+  bool formTold = false;
+  std::optional<std::string> problem;
+  for (CsvRecord record; !problem && reader.Next(record);) {
+    if (!std::exchange(formTold, true)) document.TakeForm(reader.Form());
+    Tell(hint.See(record));
+    TableRecord taken = Taken(table, record);
+    if (auto* failure = std::get_if<TableProblem>(&taken)) problem = failure->text;
+    if (const auto* shift = std::get_if<Shift>(&taken)) {
+      ++shifts;
+      const ShiftOutcome outcome = EvaluateShift(state, *shift, options.separator);
+      document.Add(output.Text(), *shift, outcome, state, table);
+      if (terminal) {
+        output.Flush();
+      } else {
+        output.Drain();
+      }
+    }
+  }
+  document.WriteThrough(nullptr);
+  if (problem) {
+    Tell(problem);
+    return BatchEnd::TableUnreadable;
+  }
+  Tell(hint.Finish());
+  if (!formTold) document.TakeForm(reader.Form());
+  document.End(output.Text(), table, shifts);
+  if (const long empty = table.EmptyRecords(); empty > 0) {
+    std::fprintf(stderr, "tpm-calc: %ld empty %s skipped\n", empty, empty == 1 ? "row" : "rows");
+  }
+  const bool written = output.Flush();
+  if (reader.ReadFailed()) return BatchEnd::ReadFailed;
+  if (!written) return BatchEnd::WriteFailed;
+  document.Finish(shifts, output.Written());
+  return BatchEnd::InputRead;
+}
+
+BatchEnd WriteDocument(DocumentKind kind, std::FILE* in, std::FILE* out, const ReadOptions& options) {
+  const std::unique_ptr<ShiftDocument> document = NewDocument(kind, options);
+  return WriteShiftDocument(in, out, options, *document);
+}
+
+}  // namespace tpm::cli

@@ -1,0 +1,87 @@
+#include "records/delimiter_hint.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "calc/input_field.h"
+
+namespace tpm::cli {
+
+namespace {
+
+constexpr std::string_view kCandidates = ",;\t|";
+
+// The candidate delimiters that occur in `text`, as a bit set; with
+// `twelve`, only those that would split it into twelve fields.
+int CandidatesIn(const std::string& text, char delimiter, bool twelve) {
+  int found = 0;
+  for (std::size_t i = 0; i < kCandidates.size(); ++i) {
+    const auto count = static_cast<std::size_t>(std::count(text.begin(), text.end(), kCandidates[i]));
+    if (kCandidates[i] != delimiter && (twelve ? count == EnumCount<InputField> - 1 : count > 0)) found |= 1 << i;
+  }
+  return found;
+}
+
+bool Digits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Whether a record's fields past twelve are explained by numbers split at
+// their decimal separator: a field of digits followed by one of digits.
+bool SplitNumbers(const CsvRecord& record) {
+  constexpr std::size_t kFields = EnumCount<InputField>;
+  if (record.malformed || record.fieldCount <= kFields || record.fieldCount > record.fields.size()) return false;
+  std::size_t splits = 0;
+  for (std::size_t i = 0; i + 1 < record.fields.size(); ++i) {
+    if (Digits(record.fields[i]) && Digits(record.fields[i + 1])) ++splits;
+  }
+  return splits >= record.fieldCount - kFields;
+}
+
+std::string DelimiterName(char delimiter) {
+  return delimiter == '\t' ? std::string("a tab") : "\"" + std::string(1, delimiter) + "\"";
+}
+
+}  // namespace
+
+std::optional<std::string> DelimiterHint::See(const CsvRecord& record) {
+  if (decided_) return std::nullopt;
+  ++seen_;
+  const bool oneField = record.fieldCount == 1 && !record.malformed;
+  allOneField_ = allOneField_ && oneField;
+  if (oneField) {
+    commonCandidates_ &= CandidatesIn(record.fields[0], delimiter_, false);
+    twelveFieldCandidates_ &= CandidatesIn(record.fields[0], delimiter_, true);
+  }
+  allSplitNumbers_ = allSplitNumbers_ && SplitNumbers(record);
+  if (seen_ < kRecordsLookedAt) return std::nullopt;
+  return Decide();
+}
+
+std::optional<std::string> DelimiterHint::Finish() {
+  if (decided_ || seen_ == 0) return std::nullopt;
+  return Decide();
+}
+
+std::optional<std::string> DelimiterHint::Decide() {
+  decided_ = true;
+  const int candidates = twelveFieldCandidates_ > 0 ? twelveFieldCandidates_ : commonCandidates_;
+  if (allOneField_ && candidates > 0) {
+    for (std::size_t i = 0; i < kCandidates.size(); ++i) {
+      if (candidates & (1 << i)) {
+        return "every record has one field holding " + DelimiterName(kCandidates[i]) +
+               ": perhaps the records are delimited by it (--delimiter " +
+               (kCandidates[i] == '\t' ? std::string("\"$(printf '\\t')\"") : std::string(1, kCandidates[i])) +
+               ")";
+      }
+    }
+  }
+  if (allSplitNumbers_ && delimiter_ != ';') {
+    return "the records have more than twelve fields, as if " + DelimiterName(delimiter_) +
+           " were also the decimal separator of their numbers: write them with \";\" between fields and "
+           "use --delimiter \";\"";
+  }
+  return std::nullopt;
+}
+
+}  // namespace tpm::cli

@@ -1,0 +1,34 @@
+#include "run/input_file.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "options/cli_error.h"
+
+namespace tpm::cli {
+
+InputFile::InputFile(const std::string& path) : path_(path), opened_(stdin) {
+  if (path != "-") opened_ = std::fopen(path.c_str(), "rb");
+  if (opened_ == nullptr) throw CliError::Failure("cannot open " + path + ": " + std::strerror(errno));
+  decoded_ = opened_;
+}
+
+void InputFile::Decode(std::optional<Encoding> encoding) {
+  // Typed input is UTF-8 and read line by line, not in blocks to be checked.
+  if (::isatty(::fileno(opened_)) == 1 && !encoding) return;
+  std::string note;
+  decoded_ = OpenDecoded(opened_, encoding, note);
+  if (decoded_ == nullptr) throw CliError::Failure("cannot convert the input to UTF-8");
+  if (!note.empty()) std::fprintf(stderr, "tpm-calc: %s\n", note.c_str());
+}
+
+void InputFile::Close() {
+  if (decoded_ != nullptr && decoded_ != opened_) std::fclose(decoded_);
+  if (opened_ != nullptr && opened_ != stdin) std::fclose(opened_);
+  decoded_ = nullptr;
+  opened_ = nullptr;
+}
+
+}  // namespace tpm::cli

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "records/input_encoding.h"
+
+namespace tpm::cli {
+
+// The file tpm-calc reads, open for the length of a run and closed with it.
+class InputFile {
+ public:
+  // Opens `path`, "-" for standard input; throws CliError::Failure ("cannot
+  // open PATH: REASON") when it cannot.
+  explicit InputFile(const std::string& path);
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile() { Close(); }
+
+  // The file as opened, before decoding.
+  std::FILE* Opened() const { return opened_; }
+  // The text to read: UTF-8, decoded once Decode has run.
+  std::FILE* Stream() const { return decoded_; }
+  // "standard input" or the path, for messages.
+  std::string Name() const { return path_ == "-" ? "standard input" : path_; }
+  const std::string& Path() const { return path_; }
+
+  // Reads the input through a decoder to UTF-8 (OpenDecoded), telling its
+  // note on standard error; typed input (a terminal, no `encoding`) is taken
+  // as UTF-8 line by line. Throws CliError::Failure when no decoder opens.
+  void Decode(std::optional<Encoding> encoding);
+
+  void Close();
+
+ private:
+  std::string path_;
+  std::FILE* opened_ = nullptr;
+  std::FILE* decoded_ = nullptr;
+};
+
+}  // namespace tpm::cli
