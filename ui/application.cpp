@@ -112,7 +112,7 @@ int& PrepareRunTime(int& argc) {
 Application::Application(int& argc, char** argv) : qt_(PrepareRunTime(argc), argv) {
   ReleaseHeldBackMessages();
   QApplication::setStyle(new VisibleFocusStyle);
-  InstallQtTranslation(MessagesLocale());
+  InstallQtTranslationWhenNeeded();
   InitResources();
   title = ApplicationTitleFromPath(QCoreApplication::applicationFilePath());
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));

@@ -5,6 +5,7 @@
 // by the scroll bars.
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "Unit1.h"
 #include "Unit2.h"
@@ -67,6 +69,41 @@ TEST_F(OnScreen, WindowsOpenWhollyOnTheScreen) {
   Form2->ensureWidgetVisible(Form2->ui.Button5);
   const QRect button(Form2->ui.Button5->mapTo(Form2, QPoint(0, 0)), Form2->ui.Button5->size());
   EXPECT_TRUE(Form2->viewport()->geometry().contains(button));
+}
+
+// Every control that takes the focus, by the program or by a click on the
+// part of it in view, is scrolled wholly into view.
+TEST_F(OnScreen, FocusedControlsScrollWhollyIntoView) {
+  Form2->Show();
+  Form2->ui.Button5->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2));
+  QCoreApplication::processEvents();
+  const QRect view = Form2->viewport()->rect();
+  const auto box = [](QWidget* control) {
+    return QRect(control->mapTo(Form2->viewport(), QPoint(0, 0)), control->size());
+  };
+  std::vector<QWidget*> controls;
+  for (QWidget* control : Form2->Client()->findChildren<QWidget*>()) {
+    if (control->focusPolicy() != Qt::NoFocus && control->isVisibleTo(Form2)) controls.push_back(control);
+  }
+  ASSERT_GE(controls.size(), 26u);  // fields, buttons and result labels
+  std::vector<QWidget*> there = controls;
+  there.insert(there.end(), controls.rbegin(), controls.rend());  // and back
+  for (QWidget* control : there) {
+    control->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view.contains(box(control))) << control->objectName().toStdString();
+  }
+  // A click on the visible part of a field that is partly in view.
+  Form2->ui.Button3->setFocus(Qt::OtherFocusReason);
+  for (QLineEdit* field : Form2->Client()->findChildren<QLineEdit*>()) {
+    const QRect part = view.intersected(box(field));
+    if (part.isEmpty() || part == box(field)) continue;
+    QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, part.center() - box(field).topLeft());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(field->hasFocus()) << field->objectName().toStdString();
+    EXPECT_TRUE(view.contains(box(field))) << field->objectName().toStdString();
+  }
 }
 
 }  // namespace
