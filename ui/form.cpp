@@ -12,10 +12,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QWindow>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "application.h"
 #include "design_fonts.h"
@@ -121,6 +123,13 @@ QRect KeptInside(QRect frame, const QRect& area) {
   frame.moveLeft(std::clamp(frame.left(), area.left(), area.right() + 1 - frame.width()));
   frame.moveTop(std::clamp(frame.top(), area.top(), area.bottom() + 1 - frame.height()));
   return frame;
+}
+
+// The scroll value that shows the pixels first to last in a view of the
+// given size, moved as little as it takes; the first wins where both cannot.
+int ScrolledToShow(int value, int first, int last, int viewSize) {
+  if (last >= value + viewSize) value = last - viewSize + 1;
+  return std::min(value, first);
 }
 
 bool IsButtonKey(int key) {
@@ -239,13 +248,25 @@ void TForm::ApplyFrameMargins() {
   const QMargins frame = windowHandle()->frameMargins();
   if (frame.isNull() || frame == placedWithFrame_) return;
   placedWithFrame_ = frame;
+  // At a fractional scale the frame's extents are rounded to whole pixels of
+  // the layout; one pixel less each way keeps the frame inside all the same.
+  const qreal ratio = windowHandle()->devicePixelRatio();
+  const int rounding = ratio == std::floor(ratio) ? 0 : 1;
   const QRect placed = PlacedFrame();
-  resize(placed.width() - frame.left() - frame.right(), placed.height() - frame.top() - frame.bottom());
+  resize(placed.width() - frame.left() - frame.right() - rounding,
+         placed.height() - frame.top() - frame.bottom() - rounding);
   move(placed.topLeft());
 }
 
 // Wholly where it fits; a control larger than the view shows its top left.
-void TForm::ScrollIntoView(QWidget* focused) { ensureWidgetVisible(focused, 0, 0); }
+// (QScrollArea::ensureWidgetVisible would show only an entry field's cursor.)
+void TForm::ScrollIntoView(QWidget* focused) {
+  const QRect box(focused->mapTo(client_, QPoint(0, 0)), focused->size());
+  QScrollBar* horizontal = horizontalScrollBar();
+  QScrollBar* vertical = verticalScrollBar();
+  horizontal->setValue(ScrolledToShow(horizontal->value(), box.left(), box.right(), viewport()->width()));
+  vertical->setValue(ScrolledToShow(vertical->value(), box.top(), box.bottom(), viewport()->height()));
+}
 
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {

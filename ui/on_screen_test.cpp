@@ -2,7 +2,8 @@
 // the small and scaled screens): each stands at its designed place where it
 // fits, else moved by the least amount that brings it inside the screen's
 // available area, and no larger than that area, with its controls reachable
-// by the scroll bars.
+// by the scroll bars and scrolled into view as they take the focus. (The
+// frame under a real window manager: window_manager_test.py.)
 
 #include <QApplication>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "Unit1.h"
@@ -56,10 +58,16 @@ TEST_F(OnScreen, WindowsOpenWhollyOnTheScreen) {
                    QString("%1,%2 %3x%4 on %5x%6").arg(frame.x()).arg(frame.y()).arg(frame.width())
                        .arg(frame.height()).arg(area.width()).arg(area.height()).toStdString());
     EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
-    EXPECT_EQ(frame, Expected(designed, area));
-    if (area.contains(designed)) {
-      EXPECT_EQ(frame, designed);
-    }
+    // At a fractional scale the frame may come out a pixel short each way,
+    // where the window leaves room for the rounding of its frame's extents.
+    const QRect expected = Expected(designed, area);
+    const qreal ratio = form->devicePixelRatio();
+    const int rounding = ratio == std::floor(ratio) ? 0 : 1;
+    EXPECT_EQ(frame.topLeft(), expected.topLeft());
+    EXPECT_GE(frame.width(), expected.width() - rounding);
+    EXPECT_LE(frame.width(), expected.width());
+    EXPECT_GE(frame.height(), expected.height() - rounding);
+    EXPECT_LE(frame.height(), expected.height());
     form->hide();
   }
   // "Spočítat" can be reached: the window scrolls down to it where it is cut.

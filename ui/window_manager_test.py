@@ -86,14 +86,15 @@ def wholly_in_view(control, calculator):
 
 
 def check_focus(app, failures):
-    calculator = find(app, pyatspi.ROLE_FRAME, "Form2")
+    calculator = next(window for window in app if window.name == "Form2")
     focusable = [node for node in nodes(calculator)
                  if node.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_PUSH_BUTTON) and showing(node)]
     # Last first: each one lies beyond the view the one before left.
     for control in list(reversed(focusable)) + focusable:
         control.queryComponent().grabFocus()
         if not wait_for_quietly(lambda: wholly_in_view(control, calculator)):
-            failures.append(f'"{control.name}" took the focus but is not wholly in view: {extents(control)}')
+            failures.append(f'"{control.name}" took the focus but is not wholly in view: {extents(control)} '
+                            f'in {view_of(calculator)}')
     # A click on the visible part of a field half in view.
     first = focusable[0]
     first.queryComponent().grabFocus()
@@ -143,7 +144,10 @@ def dialogs():
 def check_minimised_box(app, failures):
     press(app, "Smazat")
     type_entries(app, EXAMPLE_D)
-    press(app, "Spočítat")
+    # "Spočítat" may lie outside the view: pressed where it is.
+    compute = wait_for('button "Spočítat"', lambda: next(
+        (node for node in nodes(app) if node.getRole() == pyatspi.ROLE_PUSH_BUTTON and node.name == "Spočítat"), None))
+    compute.queryAction().doAction(0)
     box = wait_for("the message box", dialogs)[0]
     calculator = client_windows("Form2")[0]
     wait_for("the message box on the screen", lambda: viewable(box))
