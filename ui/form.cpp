@@ -165,10 +165,7 @@ void TForm::AdoptDesign(LabelWidths widths) {
   viewport()->setBackgroundRole(QPalette::Window);
   viewport()->setAutoFillBackground(true);
 
-  const bool smallReplacement = SmallTextsNeedSmallReplacement(client_);
-  FontToPixels(client_, smallReplacement);
   for (QWidget* control : client_->findChildren<QWidget*>()) {
-    if (control->testAttribute(Qt::WA_SetFont)) FontToPixels(control, smallReplacement);
     control->installEventFilter(this);  // growth, and the buttons' keys
   }
   for (QLabel* label : client_->findChildren<QLabel*>()) {
@@ -209,7 +206,10 @@ void TForm::closeEvent(QCloseEvent* event) {
 }
 
 void TForm::showEvent(QShowEvent* event) {
-  if (!shownBefore_) FitLabelsToTexts();
+  if (!shownBefore_) {
+    AdoptFonts();
+    FitLabelsToTexts();
+  }
   QScrollArea::showEvent(event);
   if (shownBefore_) return;
   shownBefore_ = true;
@@ -302,6 +302,17 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QScrollArea::eventFilter(watched, event);
+}
+
+// The layout's fonts are replaced when the window first shows, not when it
+// is made: an entry field lays its text out again in each new font, which
+// loads the font, and a window made hidden at start-up then loads none.
+void TForm::AdoptFonts() {
+  const bool smallReplacement = SmallTextsNeedSmallReplacement(client_);
+  FontToPixels(client_, smallReplacement);
+  for (QWidget* control : client_->findChildren<QWidget*>()) {
+    if (control->testAttribute(Qt::WA_SetFont)) FontToPixels(control, smallReplacement);
+  }
 }
 
 // Labels are measured when their window first shows, not when it is made:

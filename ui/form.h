@@ -22,7 +22,7 @@ namespace tpm::ui {
 //    placed again so that its whole frame stays within the area.
 //  - Fonts: every font size in the layout is a point size at 96 pixels per
 //    inch and is set as the pixel size it stands for (8 pt -> 11 px), in the
-//    replacement fonts of design_fonts.h.
+//    replacement fonts of design_fonts.h, from the window's first showing on.
 //  - Labels take the size of their text, with room for the marks over
 //    capitals, from the window's first showing on; they are opaque and paint
 //    the window's colour behind their text; a label with a picture keeps its
@@ -57,6 +57,7 @@ class TForm : public QScrollArea {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void AdoptFonts();
   void FitLabelsToTexts();
   void FitClientToControls();
   void ApplyFrameMargins();
