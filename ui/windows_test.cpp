@@ -603,8 +603,10 @@ TEST_F(Windows, MinimisedMessageBoxComesBack) {
       QWidget* box = QApplication::activeModalWidget();
       if (box == nullptr) return;
       (calculatorFirst ? static_cast<QWidget*>(Form2) : box)->showMinimized();
-      QTimer::singleShot(100, [&back, box] {
-        back = box->isVisible() && !box->isMinimized() && Form2->isVisible() && !Form2->isMinimized();
+      QTimer::singleShot(0, [&back, box] {
+        back = QTest::qWaitFor([box] {
+          return box->isVisible() && !box->isMinimized() && Form2->isVisible() && !Form2->isMinimized();
+        });
         QTest::keyClick(box->findChild<QPushButton*>("OK"), Qt::Key_Return);
       });
     });
