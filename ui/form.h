@@ -17,9 +17,11 @@ namespace tpm::ui {
 //    Where that rectangle does not lie within the screen's available area
 //    (task bars excluded), the window moves by the least amount that brings
 //    it inside, and is cut to the area's size where it is larger.
-//    The frame counts as the window manager reports it, also when it reports
-//    it late or changes it: a window standing where the program put it is
-//    placed again so that its whole frame stays within the area.
+//    The frame counts as the window manager reports it: each time it reports
+//    another frame (late, or in steps), the window is placed again so, with
+//    that frame, unless it is maximised, full-screen or minimised. At a
+//    fractional scale the client is a pixel smaller each way, so that the
+//    rounding of the frame's extents cannot push the frame off the area.
 //  - Fonts: every font size in the layout is a point size at 96 pixels per
 //    inch and is set as the pixel size it stands for (8 pt -> 11 px), in the
 //    replacement fonts of design_fonts.h, from the window's first showing on.
