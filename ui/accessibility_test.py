@@ -33,6 +33,8 @@ RESULTS = [
     ("Efektivita výrobního zařízení ovlivněná údržbou:", "0,7778"),
 ]
 
+SKIPPED = 77  # ui/CMakeLists.txt: the test's skip status
+
 # "... SPEECH OUTPUT: 'Form2.'{'established': False}", "... 'text'[{...}]"
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'\s?[{\[]")
 
@@ -47,7 +49,7 @@ class Orca:
         # open, reading it fails.
         self.terminal, self.device = os.openpty()
         self.process = subprocess.Popen(
-            ["orca", "--replace", "--debug-file", os.ttyname(self.device), "--user-prefs", os.path.join(folder, "orca")],
+            ["orca", "--debug-file", os.ttyname(self.device), "--user-prefs", os.path.join(folder, "orca")],
             stdout=subprocess.DEVNULL, stderr=open(os.path.join(folder, "orca.log"), "w"))
         self.lock = threading.Lock()
         self.said = []
@@ -123,6 +125,12 @@ def check_result(orca, label, caption, value, failures):
 
 
 def main():
+    # Orca runs once for each user: one already running (the user's own screen
+    # reader, or another run of this test) is left alone, and the test skipped.
+    running = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True, text=True)
+    if running.stdout.split():
+        print("accessibility test skipped: Orca is already running for this user")
+        sys.exit(SKIPPED)
     app = wait_for("the application tpm on the accessibility bus", application)
     orca = Orca(os.environ["TPM_SESSION_DIR"])
     failures = []
