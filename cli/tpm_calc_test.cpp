@@ -354,7 +354,7 @@ TEST_F(TpmCalcProgram, SaysHowLargeALargeHandoutIs) {
   records.close();
   const ProgramRun run = TpmCalc("--report /dev/null " + Quoted(path_));
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.output.rfind("tpm-calc: the handout has 3001 pages in ", 0), 0u) << run.output;
+  EXPECT_EQ(run.output.rfind("tpm-calc: the handout has 3001 shifts in ", 0), 0u) << run.output;
   EXPECT_NE(run.output.find(" MiB of HTML; printing it needs a browser with at least that much memory"),
             std::string::npos) << run.output;
   EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;

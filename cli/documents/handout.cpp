@@ -284,7 +284,7 @@ class Handout : public ShiftDocument {
   void Finish(long shifts, std::size_t bytes) override {
     if (shifts <= kLargeReport) return;
     std::fprintf(stderr,
-                 "tpm-calc: the handout has %ld pages in %zu MiB of HTML; printing it needs a browser with at "
+                 "tpm-calc: the handout has %ld shifts in %zu MiB of HTML; printing it needs a browser with at "
                  "least that much memory to spare\n",
                  shifts, (bytes + (1 << 20) - 1) >> 20);
   }

@@ -94,7 +94,11 @@ std::variant<CsvReader::FieldEnd, CsvReader::Fault> CsvReader::ReadUnquoted(std:
     if (c == delimiter) return FieldEnd::Delimiter;
     if (TakeLineEnd(c)) return FieldEnd::LineEnd;
     if (c == '"') return Fault{QuoteFault::QuoteInUnquotedField};
-    if (text != nullptr) *text += static_cast<char>(c);
+    if (text != nullptr) {
+      *text += static_cast<char>(c);
+    } else {
+      droppedText_ = true;
+    }
   }
 }
 
@@ -154,7 +158,11 @@ bool CsvReader::Next(CsvRecord& record) {
   record.fields.clear();
   record.fieldCount = 0;
   record.malformed.reset();
-  for (int c = Peek(); c == '\n' || c == '\r'; c = Peek()) TakeLineEnd(Get());
+  droppedText_ = false;
+  for (int c = Peek(); c == '\n' || c == '\r'; c = Peek()) {
+    TakeLineEnd(Get());
+    ++blankLines_;
+  }
   if (Peek() == kEnd) return false;
   record.line = line_;
   for (;;) {
@@ -174,10 +182,12 @@ bool CsvReader::Next(CsvRecord& record) {
         scratch_.clear();
         return true;
       }
+      if (!kept && !scratch_.empty()) droppedText_ = true;
       scratch_.clear();
     } else {
       end = ReadUnquoted(text);
     }
+    record.droppedText = droppedText_;
     if (const auto* fault = std::get_if<Fault>(&end)) {
       record.malformed = MalformedQuoting{fault->fault, line_};
       SkipRestOfLine();
