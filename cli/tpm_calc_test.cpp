@@ -187,8 +187,35 @@ TEST_F(TpmCalcProgram, EveryFailedWriteExitsWithTwo) {
     SCOPED_TRACE(arguments);
     const ProgramRun run = Shell(std::string(kTpmCalc) + " " + arguments + " 2>&1 >/dev/full");
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.output.rfind("tpm-calc: cannot write standard output", 0), 0u) << run.output;
+    EXPECT_EQ(run.output, "tpm-calc: cannot write standard output: No space left on device\n");
   }
+  // Closed, standard output is still standard output, not the input file
+  // that the run opens next.
+  const ProgramRun closed = TpmCalc("-s , " + Quoted(path_) + " >&-");
+  EXPECT_EQ(closed.status, 2);
+  EXPECT_EQ(closed.output, "tpm-calc: cannot write standard output: Bad file descriptor\n");
+}
+
+// Standard error is treated as standard output is: when it is the input
+// file, nothing is written into it, not even the refusal.
+TEST_F(TpmCalcProgram, TellsNothingIntoItsInput) {
+  const std::string input = Contents(path_);
+  const std::string file = Quoted(path_);
+  for (const std::string& arguments : {file + " 2>>" + file + " >/dev/full", "--report /dev/stderr " + file + " 2>>" + file,
+                                       "< " + file + " 2>>" + file + " >/dev/null"}) {
+    SCOPED_TRACE(arguments);
+    const ProgramRun run = Shell(std::string(kTpmCalc) + " -s , " + arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(Contents(path_), input);
+  }
+}
+
+// Empty rows of any width and blank lines are skipped, and counted.
+TEST_F(TpmCalcProgram, CountsTheEmptyRowsItSkips) {
+  std::ofstream(path_) << Record(tpm::test::kExampleA.entries) << "\n\n" << std::string(40, ';') << "\n";
+  const ProgramRun run = TpmCalc("-s , " + Quoted(path_) + " >/dev/null");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, "tpm-calc: 3 empty rows skipped\n");
 }
 
 // Neither the report nor standard output may be the input file, under any of
@@ -233,6 +260,35 @@ TEST_F(TpmCalcProgram, ReportReplacesItsPageOnlyWhenComplete) {
   EXPECT_EQ(std::filesystem::status(page).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read);
   EXPECT_EQ(Names(), (std::vector<std::string>{"handout.html", "link.html", "shifts.csv"}));
+}
+
+// The page's name may be a link to a page still to be written, which stays a
+// link; a loop of links, or a page the user may not write, is refused as cp
+// refuses it.
+TEST_F(TpmCalcProgram, PageNamesThatCannotBeWrittenAreRefused) {
+  std::filesystem::create_symlink(dir_ / "new.html", dir_ / "dangling.html");
+  const ProgramRun dangling = TpmCalc("-s , --key " + Quoted(dir_ / "dangling.html") + " " + Quoted(path_));
+  EXPECT_EQ(dangling.status, 0) << dangling.output;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "dangling.html"));
+  EXPECT_NE(Contents(dir_ / "new.html").find("<table>"), std::string::npos);
+
+  std::filesystem::create_symlink(dir_ / "b.html", dir_ / "a.html");
+  std::filesystem::create_symlink(dir_ / "a.html", dir_ / "b.html");
+  const ProgramRun loop = TpmCalc("-s , --key " + Quoted(dir_ / "a.html") + " " + Quoted(path_));
+  EXPECT_EQ(loop.status, 2);
+  EXPECT_EQ(loop.output, "tpm-calc: cannot write " + (dir_ / "a.html").string() + ": Too many levels of symbolic links\n");
+
+  // As the superuser may write any file, the refusal is seen as another user.
+  const std::filesystem::path page = dir_ / "read-only.html";
+  std::ofstream(page) << "earlier page";
+  std::filesystem::permissions(page, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
+  std::filesystem::permissions(dir_, std::filesystem::perms::all);
+  const std::string user = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const ProgramRun readOnly = Shell(user + kTpmCalc + " -s , --key " + Quoted(page) + " " + Quoted(path_) + " 2>&1");
+  EXPECT_EQ(readOnly.status, 2);
+  EXPECT_EQ(readOnly.output, "tpm-calc: cannot write " + page.string() + ": Permission denied\n");
+  EXPECT_EQ(Contents(page), "earlier page");
 }
 
 TEST_F(TpmCalcProgram, ReportToStandardOutput) {
