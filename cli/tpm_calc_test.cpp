@@ -331,6 +331,27 @@ TEST_F(TpmCalcProgram, MemoryStaysBoundedWhateverTheRecordsWidth) {
   }
 }
 
+// The manual's bound, 64 MB plus six times the longest field, for a field of
+// 50 MB as an entry, quoted or not, and as a label, in each document.
+TEST_F(TpmCalcProgram, MemoryStaysWithinTheBoundForALongField) {
+  if (kSanitized) GTEST_SKIP() << "memory figures are meaningless under AddressSanitizer";
+  constexpr long kField = 50;
+  const std::string text(kField * 1'000'000, 'L');
+  const std::filesystem::path entry = dir_ / "entry.csv";
+  const std::filesystem::path quoted = dir_ / "quoted.csv";
+  const std::filesystem::path label = dir_ / "label.csv";
+  std::ofstream(entry) << text << ";1;1;1;1;1;1;1;1;1;1;1\n";
+  std::ofstream(quoted) << '"' << text << "\";1;1;1;1;1;1;1;1;1;1;1\n";
+  std::ofstream(label) << text << ";" << Record(tpm::test::kExampleA.entries);
+  for (const auto& [mode, input] : std::vector<std::pair<std::string, std::filesystem::path>>{
+           {"", entry}, {"", label}, {"--report /dev/null ", quoted}, {"--key /dev/null ", label},
+           {"--worksheet /dev/null ", entry}}) {
+    SCOPED_TRACE(mode + input.filename().string());
+    EXPECT_LT(PeakMebibytes(std::string(kTpmCalc) + " -s , " + mode + Quoted(input) + " >/dev/null"),
+              (64 + 6 * kField) * 1000 * 1000 / (1 << 20));
+  }
+}
+
 // Running out of memory ends the run with one line and status 2, and leaves
 // no page behind.
 TEST_F(TpmCalcProgram, OutOfMemoryExitsWithTwo) {

@@ -54,7 +54,9 @@ class AnswerKey : public ShiftDocument {
 
   void Add(std::string& out, const Shift& shift, const ShiftOutcome& outcome, const CalculatorState& /*state*/,
            const ShiftTable& /*table*/) override {
-    out += "<tr><td class=\"label\">" + HtmlText(ShiftTitle(shift)) + "</td>";
+    out += "<tr><td class=\"label\">";
+    AppendLongHtmlText(out, ShiftTitle(shift));
+    out += "</td>";
     constexpr std::string_view kAcross = " colspan=\"11\"";
     if (const auto* texts = std::get_if<IndicatorTexts>(&outcome)) {
       for (const std::string& text : *texts) out += "<td class=\"result\">" + HtmlText(text) + "</td>";
