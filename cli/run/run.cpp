@@ -117,7 +117,8 @@ void Compute(const ComputeRequest& request, bool warnOfLocale) {
   RefuseTellingIntoInput(input);
   if (warnOfLocale) WarnOfUnloadableLocale(DecimalSeparator);
   RefuseWritingIntoInput(input, request);
-  input.Decode(request.encoding);
+  // Each record shows as soon as its line is complete when the output is a terminal.
+  input.Decode(request.encoding, !request.pageFile && ::isatty(STDOUT_FILENO) == 1);
   std::optional<PageFile> page = CreatePage(request);
   const BatchEnd end = WriteDocument(request.document, input.Stream(), page ? page->Stream() : stdout, request.read);
   const int error = errno;
