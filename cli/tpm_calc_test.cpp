@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -370,35 +371,12 @@ TEST_F(TpmCalcProgram, OutOfMemoryExitsWithTwo) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"shifts.csv"}));
 }
 
-// On a terminal each outcome shows as soon as its record has been read:
-// here before the input, one record and a few blocks of blank lines (the
-// input's decoding reads ahead), has ended.
-TEST_F(TpmCalcProgram, OnATerminalEachOutcomeShowsAtOnce) {
-  // A child forked by a test that itself runs under qemu-user spins instead
-  // of starting the shell.
-  if (TPM_CALC_EMULATED) GTEST_SKIP() << "forkpty does not work under the emulator";
-  int input[2];
-  ASSERT_EQ(pipe(input), 0);
-  int terminal = -1;
-  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
-  if (child == 0) {
-    dup2(input[0], STDIN_FILENO);
-    close(input[0]);
-    close(input[1]);
-    execl("/bin/sh", "sh", "-c", TPM_CALC_COMMAND " -s ,", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  ASSERT_GT(child, 0);
-  close(input[0]);
-  const std::string text = "28800;1800;1800;1200;900;600;300;0,5;10000;150;50;12,5\n" + std::string(200000, '\n');
-  for (std::size_t at = 0; at < text.size();) {
-    const ssize_t n = write(input[1], text.data() + at, text.size() - at);
-    ASSERT_GT(n, 0);
-    at += static_cast<std::size_t>(n);
-  }
+// What a terminal shows, read until `expected` shows or `wait` passes.
+std::string ShownUntil(int terminal, const std::string& expected,
+                       std::chrono::milliseconds wait = std::chrono::seconds(10)) {
   std::string shown;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (shown.find("ok;25200;") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  while (shown.find(expected) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
     pollfd ready{terminal, POLLIN, 0};
     if (poll(&ready, 1, 200) <= 0) continue;
     char buffer[256];
@@ -406,12 +384,60 @@ TEST_F(TpmCalcProgram, OnATerminalEachOutcomeShowsAtOnce) {
     if (n <= 0) break;
     shown.append(buffer, static_cast<std::size_t>(n));
   }
-  EXPECT_NE(shown.find("ok;25200;22200;0,4505"), std::string::npos) << shown;
-  close(input[1]);  // the end of the input
-  int status = 0;
-  waitpid(child, &status, 0);
-  close(terminal);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  return shown;
+}
+
+void WriteAll(int descriptor, const std::string& text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const ssize_t n = write(descriptor, text.data() + at, text.size() - at);
+    ASSERT_GT(n, 0);
+    at += static_cast<std::size_t>(n);
+  }
+}
+
+// On a terminal each outcome shows as soon as its record's line is complete,
+// before the input ends: from a pipe, with or without a given encoding, and
+// typed at the terminal itself, where one end of input (Ctrl-D) ends it.
+TEST_F(TpmCalcProgram, OnATerminalEachOutcomeShowsAtOnce) {
+  // A child forked by a test that itself runs under qemu-user spins instead
+  // of starting the shell.
+  if (TPM_CALC_EMULATED) GTEST_SKIP() << "forkpty does not work under the emulator";
+  const std::string record = "28800;1800;1800;1200;900;600;300;0,5;10000;150;50;12,5\n";
+  for (const auto& [options, piped] : std::vector<std::pair<std::string, bool>>{
+           {"", true}, {" -e windows-1250", true}, {" -e utf-8", false}, {" -e windows-1250", false}}) {
+    SCOPED_TRACE(options + (piped ? " from a pipe" : " typed"));
+    int input[2];
+    ASSERT_EQ(pipe(input), 0);
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child == 0) {
+      if (piped) dup2(input[0], STDIN_FILENO);
+      close(input[0]);
+      close(input[1]);
+      execl("/bin/sh", "sh", "-c", (std::string(TPM_CALC_COMMAND " -s ,") + options).c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    ASSERT_GT(child, 0);
+    close(input[0]);
+    WriteAll(piped ? input[1] : terminal, record);
+    const std::string shown = ShownUntil(terminal, "ok;25200;");
+    EXPECT_NE(shown.find("ok;25200;22200;0,4505"), std::string::npos) << shown;
+    if (!piped) WriteAll(terminal, "\x04");  // the end of input, typed once
+    close(input[1]);
+    int status = 0;
+    bool exited = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!(exited = waitpid(child, &status, WNOHANG) == child) && std::chrono::steady_clock::now() < deadline) {
+      ShownUntil(terminal, "\x01", std::chrono::milliseconds(200));  // drains the terminal
+    }
+    if (!exited) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+    }
+    close(terminal);
+    EXPECT_TRUE(exited && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
 }
 
 // A hint about the delimiter is said once, on standard error only.
