@@ -286,6 +286,7 @@ TEST_F(TpmCalcProgram, PageNamesThatCannotBeWrittenAreRefused) {
                                          std::filesystem::perms::others_read);
   std::filesystem::permissions(dir_, std::filesystem::perms::all);
   const std::string user = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  if (Shell(user + kTpmCalc + " --version").status != 0) GTEST_SKIP() << "another user cannot run tpm-calc here";
   const ProgramRun readOnly = Shell(user + kTpmCalc + " -s , --key " + Quoted(page) + " " + Quoted(path_) + " 2>&1");
   EXPECT_EQ(readOnly.status, 2);
   EXPECT_EQ(readOnly.output, "tpm-calc: cannot write " + page.string() + ": Permission denied\n");
