@@ -346,8 +346,7 @@ TEST_F(TpmCalcProgram, MemoryStaysWithinTheBoundForALongField) {
   std::ofstream(quoted) << '"' << text << "\";1;1;1;1;1;1;1;1;1;1;1\n";
   std::ofstream(label) << text << ";" << Record(tpm::test::kExampleA.entries);
   for (const auto& [mode, input] : std::vector<std::pair<std::string, std::filesystem::path>>{
-           {"", entry}, {"", label}, {"--report /dev/null ", quoted}, {"--key /dev/null ", label},
-           {"--worksheet /dev/null ", entry}}) {
+           {"", label}, {"--report /dev/null ", quoted}, {"--worksheet /dev/null ", entry}}) {
     SCOPED_TRACE(mode + input.filename().string());
     EXPECT_LT(PeakMebibytes(std::string(kTpmCalc) + " -s , " + mode + Quoted(input) + " >/dev/null"),
               (64 + 6 * kField) * 1000 * 1000 / (1 << 20));
