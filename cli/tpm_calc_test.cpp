@@ -334,7 +334,7 @@ TEST_F(TpmCalcProgram, MemoryStaysBoundedWhateverTheRecordsWidth) {
 }
 
 // The manual's bound, 64 MB plus six times the longest field, for a field of
-// 50 MB as an entry, quoted or not, and as a label, in each document.
+// 50 MB as an entry, quoted or not, and as a label, in the CSV and two pages.
 TEST_F(TpmCalcProgram, MemoryStaysWithinTheBoundForALongField) {
   if (kSanitized) GTEST_SKIP() << "memory figures are meaningless under AddressSanitizer";
   constexpr long kField = 50;
