@@ -122,6 +122,7 @@ fields is a column name; \fByes\fR: the first record is the header;
       "not UTF-8",
       R"roff(The input's encoding: \fButf\-8\fR, \fBwindows\-1250\fR or \fBiso\-8859\-2\fR,
 converted with the C library's iconv. Without it, input whose first 64\ KiB
+(with a terminal as standard output: whatever the first read brings)
 are valid UTF\-8 is read as UTF\-8, and any other as Windows\-1250, the
 encoding in which Czech spreadsheets save "CSV (odd\[u011B]len\[u00FD] st\[u0159]edn\[u00ED]kem)", with a
 one\-line note on standard error. In UTF\-8 input a malformed sequence

@@ -25,7 +25,8 @@ enum class BatchEnd { InputRead, ReadFailed, WriteFailed, TableUnreadable };
 // skipped, which delimiter the records seem to use when it is not the one
 // given (see DelimiterHint), and why a header cannot be read
 // (BatchEnd::TableUnreadable). When `out` is a terminal, each shift is
-// written out as soon as its record is read.
+// written out as soon as its record is read. On BatchEnd::WriteFailed errno
+// says why the write failed.
 BatchEnd WriteShiftDocument(std::FILE* in, std::FILE* out, const ReadOptions& options, ShiftDocument& document);
 
 // The same for a new document of `kind` (NewDocument).

@@ -27,6 +27,7 @@ struct CsvRecord {
   std::vector<std::string> fields;  // its first fields, at most as many as the reader keeps
   std::size_t fieldCount = 0;       // how many fields it has in all
   std::optional<MalformedQuoting> malformed;  // set when its quoting is broken; the fields are then incomplete
+  bool droppedText = false;  // a field past the kept ones held text
 };
 
 // The form of the input's text, which an output can mirror.
@@ -54,6 +55,9 @@ class CsvReader {
   bool Next(CsvRecord& record);
 
   bool ReadFailed() const { return readFailed_; }
+
+  // How many blank lines (no records) have been passed so far.
+  long BlankLines() const { return blankLines_; }
 
   // The input's form, known once the first line has ended.
   const TextForm& Form() const { return form_; }
@@ -86,6 +90,8 @@ class CsvReader {
   bool formKnown_ = false;
   TextForm form_;
   long line_ = 1;
+  long blankLines_ = 0;
+  bool droppedText_ = false;
   std::string scratch_;
 };
 

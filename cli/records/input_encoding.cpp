@@ -1,6 +1,7 @@
 #include "records/input_encoding.h"
 
 #include <iconv.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -8,6 +9,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "calc/utf8.h"
 
@@ -50,10 +53,44 @@ void AppendWellFormed(std::string& out, std::string_view text) {
   }
 }
 
+// Reads what `in` has at hand, up to `size` bytes, waiting only while it has
+// nothing: a descriptor is read directly, since fread would wait for all
+// `size` bytes. 0 at the end, -1 on an error.
+long ReadAtHand(std::FILE* in, char* buffer, std::size_t size) {
+  const int descriptor = ::fileno(in);
+  if (descriptor < 0) {
+    const std::size_t n = std::fread(buffer, 1, size, in);
+    return n == 0 && std::ferror(in) ? -1 : static_cast<long>(n);
+  }
+  long n;
+  do n = ::read(descriptor, buffer, size);
+  while (n < 0 && errno == EINTR);
+  return n;
+}
+
+// The first bytes of `in`: up to a block, or with `promptly` what the first
+// read brings. `ended` tells whether the input ended (or failed) on the way.
+std::string ReadStart(std::FILE* in, bool promptly, bool& ended, bool& failed) {
+  std::string start(kBlock, '\0');
+  std::size_t have = 0;
+  while (have < start.size() && !ended) {
+    const long n = ReadAtHand(in, start.data() + have, start.size() - have);
+    if (n <= 0) {
+      ended = true;
+      failed = n < 0;
+    } else {
+      have += static_cast<std::size_t>(n);
+    }
+    if (promptly) break;
+  }
+  start.resize(have);
+  return start;
+}
+
 class Decoder {
  public:
-  Decoder(std::FILE* in, std::string start, iconv_t converter)
-      : in_(in), pending_(std::move(start)), converter_(converter) {}
+  Decoder(std::FILE* in, std::string start, bool ended, bool failed, iconv_t converter)
+      : in_(in), pending_(std::move(start)), converter_(converter), ended_(ended), failed_(failed) {}
   ~Decoder() {
     if (converter_ != reinterpret_cast<iconv_t>(-1)) iconv_close(converter_);
   }
@@ -61,7 +98,7 @@ class Decoder {
   // Up to `size` bytes of UTF-8; 0 at the end, -1 on a read error.
   ssize_t Read(char* buffer, std::size_t size) {
     while (at_ == decoded_.size()) {
-      if (ended_) return failed_ ? -1 : 0;
+      if (ended_ && pending_.empty()) return failed_ ? -1 : 0;
       Refill();
     }
     const std::size_t n = std::min(size, decoded_.size() - at_);
@@ -74,12 +111,17 @@ class Decoder {
   void Refill() {
     decoded_.clear();
     at_ = 0;
-    std::array<char, kBlock> block;
-    const std::size_t n = std::fread(block.data(), 1, block.size(), in_);
-    pending_.append(block.data(), n);
-    if (n < block.size()) {
-      ended_ = true;
-      failed_ = std::ferror(in_) != 0;
+    // The start, already read, is decoded before anything more is read.
+    const bool fresh = !std::exchange(started_, true) && !pending_.empty();
+    if (!fresh && !ended_) {
+      std::array<char, kBlock> block;
+      const long n = ReadAtHand(in_, block.data(), block.size());
+      if (n > 0) {
+        pending_.append(block.data(), static_cast<std::size_t>(n));
+      } else {
+        ended_ = true;
+        failed_ = n < 0;
+      }
     }
     const bool utf8 = converter_ == reinterpret_cast<iconv_t>(-1);
     const std::size_t keep = ended_ || !utf8 ? 0 : OpenSequenceLength(pending_);
@@ -117,13 +159,21 @@ class Decoder {
   std::size_t at_ = 0;
   bool ended_ = false;
   bool failed_ = false;
+  bool started_ = false;
 };
+
+// The decoded streams open now, with their decoders, for ReadSome.
+std::vector<std::pair<std::FILE*, Decoder*>>& OpenStreams() {
+  static std::vector<std::pair<std::FILE*, Decoder*>> streams;
+  return streams;
+}
 
 ssize_t ReadDecoded(void* cookie, char* buffer, std::size_t size) {
   return static_cast<Decoder*>(cookie)->Read(buffer, size);
 }
 
 int CloseDecoded(void* cookie) {
+  std::erase_if(OpenStreams(), [&](const auto& open) { return open.second == cookie; });
   delete static_cast<Decoder*>(cookie);
   return 0;
 }
@@ -150,11 +200,19 @@ std::optional<Encoding> ParseEncodingOption(std::string_view text) {
   return std::nullopt;
 }
 
-std::FILE* OpenDecoded(std::FILE* in, std::optional<Encoding> encoding, std::string& note) {
-  std::string start(kBlock, '\0');
-  start.resize(std::fread(start.data(), 1, start.size(), in));
+long ReadSome(std::FILE* stream, char* buffer, std::size_t size) {
+  for (const auto& [open, decoder] : OpenStreams()) {
+    if (open == stream) return decoder->Read(buffer, size);
+  }
+  return ReadAtHand(stream, buffer, size);
+}
+
+std::FILE* OpenDecoded(std::FILE* in, std::optional<Encoding> encoding, std::string& note, bool promptly) {
+  bool ended = false;
+  bool failed = false;
+  std::string start = ReadStart(in, promptly, ended, failed);
   if (!encoding) {
-    encoding = IsUtf8(start, start.size() == kBlock) ? Encoding::Utf8 : Encoding::Windows1250;
+    encoding = IsUtf8(start, !ended) ? Encoding::Utf8 : Encoding::Windows1250;
     if (encoding == Encoding::Windows1250) {
       note = "the input is not UTF-8; read as Windows-1250 (choose another with --encoding)";
     }
@@ -164,9 +222,9 @@ std::FILE* OpenDecoded(std::FILE* in, std::optional<Encoding> encoding, std::str
     converter = iconv_open("UTF-8", encoding == Encoding::Windows1250 ? "WINDOWS-1250" : "ISO-8859-2");
     if (converter == reinterpret_cast<iconv_t>(-1)) return nullptr;
   }
-  auto decoder = std::make_unique<Decoder>(in, std::move(start), converter);
+  auto decoder = std::make_unique<Decoder>(in, std::move(start), ended, failed, converter);
   std::FILE* decoded = fopencookie(decoder.get(), "rb", {ReadDecoded, nullptr, nullptr, CloseDecoded});
-  if (decoded != nullptr) decoder.release();
+  if (decoded != nullptr) OpenStreams().emplace_back(decoded, decoder.release());
   return decoded;
 }
 

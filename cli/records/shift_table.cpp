@@ -86,7 +86,8 @@ std::variant<ShiftTable::Columns, TableProblem> ShiftTable::ReadHeader(std::span
       if (seen[*field]) return TableProblem{where + " names " + std::string(kInputs[*field].symbol) + " again"};
       seen[*field] = true;
       columns.input[*field] = i;
-    } else if (IsLabelColumnName(fields[i]) && !columns.label) {
+    } else if (IsLabelColumnName(fields[i])) {
+      if (columns.label) return TableProblem{where + " names the label column again"};
       columns.label = i;
     } else {
       return TableProblem{where + " names no input and no label column"};
@@ -98,20 +99,24 @@ std::variant<ShiftTable::Columns, TableProblem> ShiftTable::ReadHeader(std::span
   return columns;
 }
 
-Shift ShiftTable::Unreadable(long line, std::string error) {
-  // Like any first shift, it settles whether the output has labels: it
-  // cannot have them from a later record.
-  first_ = false;
-  if (!labels_) labels_ = false;
+Shift ShiftTable::NextShift(long line) {
   Shift shift;
   shift.number = ++shifts_;
   shift.line = line;
+  if (!labels_ && shifts_ >= kLabelsOpenFor) labels_ = false;
+  return shift;
+}
+
+Shift ShiftTable::Unreadable(long line, std::string error) {
+  first_ = false;
+  Shift shift = NextShift(line);
   shift.shapeError = std::move(error);
   return shift;
 }
 
-TableRecord ShiftTable::Take(std::span<const std::string> fields, std::size_t fieldCount, long line) {
-  const bool empty = fieldCount == fields.size() &&
+TableRecord ShiftTable::Take(std::span<const std::string> fields, std::size_t fieldCount, long line,
+                             bool droppedText) {
+  const bool empty = !droppedText &&
                      std::all_of(fields.begin(), fields.end(), [](const std::string& f) { return f.empty(); });
   if (empty) {
     ++emptyRecords_;
@@ -137,9 +142,10 @@ TableRecord ShiftTable::Take(std::span<const std::string> fields, std::size_t fi
 
 Shift ShiftTable::ShiftOf(std::span<const std::string> fields, std::size_t fieldCount, long line) {
   constexpr std::size_t kInputCount = EnumCount<InputField>;
-  Shift shift;
-  shift.number = ++shifts_;
-  shift.line = line;
+  if (!labels_ && !columns_ && (fieldCount == kInputCount || fieldCount == kInputCount + 1)) {
+    labels_ = fieldCount == kInputCount + 1;
+  }
+  Shift shift = NextShift(line);
   if (columns_) {
     if (fieldCount != columns_->count) {
       shift.shapeError = RecordHas(line) + Plural(fieldCount) + " instead of " +
@@ -151,7 +157,6 @@ Shift ShiftTable::ShiftOf(std::span<const std::string> fields, std::size_t field
     for (InputField field : AllOf<InputField>()) shift.entries.push_back(fields[columns_->input[field]]);
     return shift;
   }
-  if (!labels_) labels_ = fieldCount == kInputCount + 1;
   if (fieldCount != kInputCount && fieldCount != kInputCount + 1) {
     shift.shapeError = RecordHas(line) + Plural(fieldCount) + " instead of " + std::to_string(kInputCount) +
                        " (or " + std::to_string(kInputCount + 1) + " with a label first).";

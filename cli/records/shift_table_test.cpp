@@ -75,7 +75,8 @@ TEST(ShiftTable, HeaderModes) {
   // A header that is all names but does not name every input once.
   for (const auto& [record, problem] : std::vector<std::pair<std::string, std::string>>{
            {"Tpcs;Torg", "the header has no column Tosob"},
-           {header + ";tpcs", "column 14 of the header, \"tpcs\", names Tpcs again"}}) {
+           {header + ";tpcs", "column 14 of the header, \"tpcs\", names Tpcs again"},
+           {header + ";Label", "column 14 of the header, \"Label\", names the label column again"}}) {
     ShiftTable table(HeaderMode::Auto);
     EXPECT_EQ(std::get<TableProblem>(Take(table, record)).text, problem);
   }
