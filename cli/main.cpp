@@ -202,7 +202,7 @@ int Run(int argc, char** argv) {
     switch (opt) {
       case 's': {
         const std::optional<char32_t> parsedSeparator = tpm::cli::ParseSeparatorOption(optarg);
-        if (!parsedSeparator) return UsageError("--separator takes one character that is no digit, sign, space or exponent letter");
+        if (!parsedSeparator) return UsageError(std::string("--separator takes ") + std::string(tpm::kUsableSeparatorRule));
         read.separator = *parsedSeparator;
         separatorGiven = true;
         break;
