@@ -215,12 +215,14 @@ export function contrast(first, second) {
 }
 
 // The palette asked for by "prefers-contrast: more": the panel's background
-// darkened in its own hue until every text colour of the panel (white where
-// a label has none of its own) stands out from it at 7:1 at least.
+// darkened in its own hue until every label's colour (white where a label
+// has none of its own) stands out from it at 7:1 at least; fields keep their
+// own background.
 const STRONG_CONTRAST = 7;
 function strongContrastCss(form) {
   if (!form.background) return "";
-  const colours = [[255, 255, 255], ...form.controls.map((control) => control.colour).filter(Boolean)];
+  const colours = [[255, 255, 255],
+    ...form.controls.filter((control) => control.kind === "label" && control.colour).map((control) => control.colour)];
   let background = form.background;
   for (let scale = 1; scale > 0 && colours.some((colour) => contrast(colour, background) < STRONG_CONTRAST);) {
     scale = Math.max(scale - 0.05, 0);
