@@ -63,6 +63,7 @@
     }
   }
 
+  let switchedTo = null;  // the switch's choice, also where storage is off
   function chosenSeparator() {
     const asked = new URLSearchParams(location.search).get("separator");
     const stored = switchedTo ?? storedSeparator();
@@ -96,7 +97,6 @@
 
   // The switch: the other of "," and ".", remembered; a separator in the
   // address would override it, so it leaves the address.
-  let switchedTo = null;
   separatorSwitch.addEventListener("click", () => {
     switchedTo = separatorSwitch.dataset.separator;
     try {
