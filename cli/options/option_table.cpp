@@ -4,6 +4,7 @@
 
 #include "options/cli_error.h"
 #include "options/value_syntax.h"
+#include "calc/decimal_separator.h"
 
 namespace tpm::cli {
 
@@ -15,7 +16,7 @@ namespace {
 
 void TakeSeparator(Arguments& arguments, std::string_view flag, const char* value) {
   arguments.separator = ParseSeparatorOption(value);
-  if (!arguments.separator) Refuse(flag, "one character that is no digit, sign, space or exponent letter");
+  if (!arguments.separator) Refuse(flag, kUsableSeparatorRule);
 }
 
 void TakeDelimiter(Arguments& arguments, std::string_view flag, const char* value) {

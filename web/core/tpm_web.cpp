@@ -4,6 +4,7 @@
 // page holds no rule of the calculator's: its description of inputs and
 // indicators, the compute button's visibility and clearing come from here.
 
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "calc/calculator_state.h"
+#include "calc/decimal_separator.h"
 #include "calc/enum_array.h"
 #include "calc/exceptions.h"
 #include "calc/extended.h"
@@ -64,6 +66,15 @@ void AnswerText(Conversion conversion) {
   } catch (const tpm::Exception& failure) {
     answer.Set(tpm::OutcomeKind::Error, {tpm::ErrorReportText(failure.Message())});
   }
+}
+
+// The calculator's arithmetic stops before a NaN or an infinity could reach a
+// display form; a caller of the API that passes one gets the error the
+// arithmetic would have raised.
+tpm::Extended Finite(double value) {
+  if (std::isnan(value)) throw tpm::EInvalidOp();
+  if (std::isinf(value)) throw tpm::EOverflow();
+  return tpm::Extended(value);
 }
 
 // The page's calculator panel as the calculator's events see it: the field
@@ -200,11 +211,20 @@ double tpm_str_to_float(const TextRef* text, char32_t separator) {
 }
 
 void tpm_float_to_str(double value, char32_t separator) {
-  AnswerText([&] { return tpm::FloatToStr(tpm::Extended(value), separator); });
+  AnswerText([&] { return tpm::FloatToStr(Finite(value), separator); });
 }
 
 void tpm_format(int width, int decimals, double value, char32_t separator) {
-  AnswerText([&] { return tpm::Format(tpm::FixedForm{width, decimals}, tpm::Extended(value), separator); });
+  AnswerText([&] { return tpm::Format(tpm::FixedForm{width, decimals}, Finite(value), separator); });
+}
+
+// Whether `separator` can be the decimal separator; the answer is the rule
+// in words when it cannot.
+bool tpm_separator_usable(char32_t separator) {
+  const bool usable = tpm::IsUsableSeparator(separator);
+  answer.Set(usable ? tpm::OutcomeKind::Ok : tpm::OutcomeKind::Error,
+             usable ? std::vector<std::string>{} : std::vector<std::string>{std::string(tpm::kUsableSeparatorRule)});
+  return usable;
 }
 
 }  // extern "C"

@@ -38,35 +38,77 @@
   }
   const fieldTexts = () => entryFields.map((field) => field.value);
 
-  // The decimal separator: "?separator=," in the address, else the browser's
-  // regional one.
+  // The decimal separator: "?separator=," in the address, else the one the
+  // student chose with the switch (remembered by the browser), else the
+  // browser's regional one. The core says which characters can be one: a
+  // character of the number grammar in the address is refused, with a note.
+  const STORED_SEPARATOR = "tpm-separator";
+  const SOURCES = { address: "podle adresy stránky", stored: "podle vaší volby", regional: "podle nastavení prohlížeče" };
+
   function regionalSeparator() {
     try {
       const part = new Intl.NumberFormat(navigator.language).formatToParts(1.5).find((p) => p.type === "decimal");
-      if (part && [...part.value].length === 1) return { separator: part.value, source: "regional" };
+      if (part && core.separatorUsable(part.value)) return part.value;
     } catch (ignored) {
       // no regional settings: the point
     }
-    return { separator: ".", source: "regional" };
+    return ".";
   }
 
+  function storedSeparator() {
+    try {
+      return localStorage.getItem(STORED_SEPARATOR);
+    } catch (ignored) {
+      return null;  // storage switched off
+    }
+  }
+
+  let switchedTo = null;  // the switch's choice, also where storage is off
   function chosenSeparator() {
     const asked = new URLSearchParams(location.search).get("separator");
-    if (asked !== null && [...asked].length === 1) return { separator: asked, source: "address" };
-    return regionalSeparator();
+    const stored = switchedTo ?? storedSeparator();
+    if (asked !== null && core.separatorUsable(asked)) return { separator: asked, source: "address" };
+    if (stored !== null && core.separatorUsable(stored)) return { separator: stored, source: "stored", refused: asked };
+    return { separator: regionalSeparator(), source: "regional", refused: asked };
   }
 
+  const separatorLine = document.getElementById("page-separator");
+  const separatorSwitch = document.getElementById("separator-switch");
+  const separatorRefused = document.getElementById("separator-refused");
   let separator;
   function adoptSeparator() {
+    if (!core) return;
     const chosen = chosenSeparator();
     separator = chosen.separator;
     document.documentElement.dataset.separator = separator;
-    document.getElementById("page-separator").textContent = `Desetinný oddělovač: „${separator}“ ` +
-      `(${chosen.source === "address" ? "podle adresy stránky" : "podle nastavení prohlížeče"})`;
+    separatorLine.textContent = `Desetinný oddělovač: „${separator}“ (${SOURCES[chosen.source]})`;
+    const other = separator === "," ? "." : ",";
+    separatorSwitch.textContent = `Použít „${other}“`;
+    separatorSwitch.dataset.separator = other;
+    separatorSwitch.hidden = false;
+    separatorRefused.hidden = chosen.refused === null || chosen.refused === undefined;
+    if (!separatorRefused.hidden) {
+      separatorRefused.textContent = `Oddělovač „${chosen.refused}“ z adresy stránky nelze použít: ` +
+        "patří k zápisu čísla, nebo to není jeden znak.";
+    }
   }
-  adoptSeparator();
   // The browser's language changed: its separator is read again.
   window.addEventListener("languagechange", adoptSeparator);
+
+  // The switch: the other of "," and ".", remembered; a separator in the
+  // address would override it, so it leaves the address.
+  separatorSwitch.addEventListener("click", () => {
+    switchedTo = separatorSwitch.dataset.separator;
+    try {
+      localStorage.setItem(STORED_SEPARATOR, separatorSwitch.dataset.separator);
+    } catch (ignored) {
+      // not remembered, but used on this page
+    }
+    const address = new URL(location.href);
+    address.searchParams.delete("separator");
+    history.replaceState(history.state, "", address);
+    adoptSeparator();
+  });
 
   // Focus: each panel remembers the control that had it last; a panel shown
   // for the first time gives it to its first control in tab order.
@@ -76,17 +118,21 @@
     if (panel) lastFocused.set(panel, event.target);
   });
 
+  // The site build puts the controls in the document in their tab order.
   function inTabOrder(panel) {
-    return [...panel.querySelectorAll("[tabindex]")]
-      .filter((control) => !control.hidden && control.tabIndex > 0)
-      .sort((a, b) => a.tabIndex - b.tabIndex);
+    return [...panel.querySelectorAll("input, button")].filter((control) => !control.hidden);
   }
 
+  // A panel opens at its top; the focused control scrolls into view only
+  // when it lies below the first screen (one remembered far down).
   function show(panel) {
     for (const other of [titlePanel, calculatorPanel]) other.hidden = other !== panel;
+    window.scrollTo(0, 0);
     const remembered = lastFocused.get(panel);
     const target = remembered && !remembered.hidden ? remembered : inTabOrder(panel)[0];
-    if (target) target.focus();
+    if (!target) return;
+    const box = target.getBoundingClientRect();
+    target.focus({ preventScroll: box.bottom <= window.innerHeight });
   }
 
   // The arrow keys move the focus from a button like Tab and Shift+Tab.
@@ -114,9 +160,59 @@
     if (event.target.dataset.input) inputChanged(event.target.dataset.input);
   });
 
+  // Pasting a row copied from a spreadsheet (values between ";" or tabs)
+  // into a field fills that field and the ones after it, each changed as by
+  // typing; values beyond the last field are left out.
+  calculatorPanel.addEventListener("paste", (event) => {
+    const field = event.target;
+    const text = event.clipboardData?.getData("text/plain") ?? "";
+    const row = text.replace(/\r?\n$/, "");
+    if (!field.dataset?.input || !/[;\t]/.test(row) || /[\r\n]/.test(row)) return;
+    event.preventDefault();
+    const start = entryFields.indexOf(field);
+    row.split(/[;\t]/).slice(0, entryFields.length - start).forEach((value, offset) => {
+      const target = entryFields[start + offset];
+      target.value = value;
+      inputChanged(target.dataset.input);
+    });
+  });
+
   function showMessage(text) {
     document.getElementById("message-box-text").textContent = text;
     messageBox.showModal();
+  }
+
+  // Results kept from earlier values (after "Smazat", a refusal or an error)
+  // stay, as in the window, but are marked so, in sight and for screen
+  // readers (the note describes each result).
+  const staleNote = document.createElement("p");
+  staleNote.id = "results-stale";
+  staleNote.className = "text page-status";
+  staleNote.setAttribute("role", "status");
+  staleNote.hidden = true;
+  let resultsShown = false;
+
+  function markResults(stale) {
+    const show = stale && resultsShown;
+    if (show) placeStaleNote();
+    staleNote.hidden = !show;
+    staleNote.textContent = show ? "Výsledky patří k dřívějším hodnotám, ne k hodnotám v polích." : "";
+    for (const label of resultLabels) {
+      label.classList.toggle("stale", show);
+      if (show) label.setAttribute("aria-describedby", staleNote.id);
+      else label.removeAttribute("aria-describedby");
+    }
+  }
+  const resultsStale = () => !staleNote.hidden;
+
+  // Below the last result: in its column on a phone, at its caption's left
+  // edge on a wide screen.
+  function placeStaleNote() {
+    const last = resultLabels[resultLabels.length - 1];
+    const caption = document.getElementById(last.getAttribute("aria-labelledby")) ?? last;
+    (last.closest(".row") ?? last).after(staleNote);
+    staleNote.style.setProperty("--left", `${caption.offsetLeft}px`);
+    staleNote.style.setProperty("--top", `${caption.offsetTop + 2 * caption.offsetHeight}px`);
   }
 
   async function compute() {
@@ -124,18 +220,53 @@
     const outcome = api.compute(fieldTexts(), separator);
     if (outcome.kind === "ok") {
       outcome.texts.forEach((text, index) => { resultLabels[index].textContent = text; });
+      resultsShown = true;
+      markResults(false);
     } else {
+      markResults(true);
       showMessage(outcome.message);
     }
   }
 
-  // "Smazat": the core empties the fields.
+  // "Smazat": the core empties the fields; for a few seconds a bar offers to
+  // put them back, as they were, with the results' mark.
+  const UNDO_SECONDS = 8;
+  const undoBar = document.getElementById("clear-undo");
+  const undoButton = document.getElementById("clear-undo-button");
+  let undoState = null;
+  let undoTimer = 0;
+
+  function closeUndo() {
+    clearTimeout(undoTimer);
+    undoBar.hidden = true;
+    undoState = null;
+  }
+
   async function clearInputs() {
     const api = await coreReady();
-    const cleared = api.clearInputs(fieldTexts());
+    const before = { texts: fieldTexts(), stale: resultsStale() };
+    const cleared = api.clearInputs(before.texts);
     cleared.texts.forEach((text, index) => { entryFields[index].value = text; });
     computeButton.hidden = !cleared.computeButtonVisible;
+    markResults(true);
+    if (before.texts.every((text) => text === "")) return;
+    closeUndo();
+    undoState = before;
+    undoBar.hidden = false;
+    undoTimer = setTimeout(closeUndo, UNDO_SECONDS * 1000);
   }
+
+  undoButton.addEventListener("click", () => {
+    if (!undoState) return;
+    const { texts, stale } = undoState;
+    closeUndo();
+    texts.forEach((text, index) => {
+      entryFields[index].value = text;
+      inputChanged(entryFields[index].dataset.input);
+    });
+    markResults(stale);
+    command("clear").focus();
+  });
 
   // A browser tab cannot close itself: "Konec" says the page may be closed.
   function exit() {
@@ -155,7 +286,10 @@
     show(calculatorPanel);
   });
   command("exit").addEventListener("click", exit);
-  command("back").addEventListener("click", () => show(titlePanel));
+  command("back").addEventListener("click", () => {
+    closeUndo();
+    show(titlePanel);
+  });
   command("clear").addEventListener("click", clearInputs);
   computeButton.addEventListener("click", compute);
 
@@ -171,6 +305,7 @@
   // on a reload or typed while it loaded, change them as typing does.
   coreReady().then((api) => {
     bindControls(api);
+    adoptSeparator();
     for (const field of entryFields) if (field.value !== "") inputChanged(field.dataset.input);
   }, () => {});
   // The title panel's first control takes the focus with the first frame:

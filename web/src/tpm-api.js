@@ -3,7 +3,8 @@
 // "tpm-ready" fires on window when it is there.
 //
 //   tpm.compute(texts, separator)  twelve entry texts in field order and a
-//       one-character decimal separator ->
+//       decimal separator (one character, none of the number grammar's:
+//       tpm.separatorUsable says which) ->
 //       { kind: "ok", texts: [eleven indicator texts] }
 //       { kind: "refused", message }   entries for which nothing is computed
 //       { kind: "error", message }     the error box's text, e.g. a text that
@@ -21,19 +22,17 @@
 //   tpm.floatToStr(value, separator)       -> the shortest text of a number
 //   tpm.format(form, value, separator)     -> the fixed form "%w.pf" given as
 //                                             form "w.p", e.g. "4.4", "7.0"
+//   tpm.separatorUsable(separator) -> whether the calls above take it
 //   The last three throw an Error with the error box's text where the
-//   calculator would show one.
+//   calculator would show one; a NaN or an infinity, which the calculator's
+//   arithmetic never lets through to a display form, gets the error that
+//   arithmetic raises ("Invalid floating point operation.", "Floating point
+//   overflow."). Wrong arguments throw a TypeError.
 (function () {
   "use strict";
 
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();
-
-  function oneCharacter(separator) {
-    const characters = typeof separator === "string" ? [...separator] : [];
-    if (characters.length !== 1) throw new TypeError("the separator is one character");
-    return characters[0].codePointAt(0);
-  }
 
   function makeApi(core) {
     let scratch = 0;
@@ -103,6 +102,16 @@
       return { kind: readText(bytes, heap[answer], heap[answer + 1]), texts };
     }
 
+    // The code point of a separator the core accepts; a TypeError with the
+    // core's rule otherwise (a digit, a sign, "E", a space would make number
+    // texts ambiguous).
+    function oneCharacter(separator) {
+      const characters = typeof separator === "string" ? [...separator] : [];
+      const codePoint = characters.length === 1 ? characters[0].codePointAt(0) : 0;
+      if (!core._tpm_separator_usable(codePoint)) throw new TypeError(`the separator is ${readAnswer().texts[0]}`);
+      return codePoint;
+    }
+
     function deepFreeze(value) {
       if (value && typeof value === "object") Object.values(value).forEach(deepFreeze);
       return Object.freeze(value);
@@ -118,8 +127,10 @@
     }
 
     function fieldTexts(texts, what) {
-      if (!Array.isArray(texts) || texts.length !== describe().inputs.length ||
-        texts.some((text) => typeof text !== "string")) {
+      // Every index is looked at: some() and every() skip an array's holes.
+      let strings = Array.isArray(texts) && texts.length === describe().inputs.length;
+      for (let index = 0; strings && index < texts.length; ++index) strings = typeof texts[index] === "string";
+      if (!strings) {
         throw new TypeError(`${what} takes twelve texts`);
       }
       return writeTexts(texts);
@@ -132,6 +143,14 @@
 
     return Object.freeze({
       describe,
+      separatorUsable(separator) {
+        try {
+          oneCharacter(separator);
+          return true;
+        } catch (ignored) {
+          return false;
+        }
+      },
       inputChanged(texts, name) {
         const field = describe().inputs.findIndex((input) => input.name === name);
         if (field < 0) throw new TypeError(`no input is named ${name}`);

@@ -21,7 +21,7 @@ const call = (name, ...args) => page.evaluate(([name, args]) => {
   try {
     return { value: window.tpm[name](...args) };
   } catch (error) {
-    return { thrown: error.message };
+    return { thrown: error.message, type: error.name };
   }
 }, [name, args]);
 
@@ -60,6 +60,41 @@ test("compute and the conversions check their arguments", async () => {
   assert.match((await call("format", "%4.4f", 1, ",")).thrown, /a form is/);
   assert.equal((await call("format", "10.1", -0.25, ",")).value, "      -0,3");
   assert.match((await call("floatToStr", "1", ",")).thrown, /number/);
+  // An array with holes is refused as any other wrong list of texts.
+  const holed = (await call("compute", Array(12).fill("1").map((text, index) => (index === 5 ? undefined : text)), ","));
+  assert.deepEqual(holed.type, "TypeError");
+  const sparse = await page.evaluate(() => {
+    const texts = new Array(12);
+    texts[0] = "1";
+    try {
+      window.tpm.compute(texts, ",");
+      return "accepted";
+    } catch (error) {
+      return `${error.name}: ${error.message}`;
+    }
+  });
+  assert.equal(sparse, "TypeError: compute takes twelve texts");
+});
+
+test("a separator that the number grammar uses is refused", async () => {
+  const texts = EXAMPLES.get("A").texts;
+  for (const separator of ["1", "0", "E", "e", "-", "+", " ", "\t", ",,", ""]) {
+    const { thrown, type } = await call("compute", texts, separator);
+    assert.equal(type, "TypeError", JSON.stringify(separator));
+    assert.equal(thrown, "the separator is one character that is no digit, sign, space or exponent letter");
+    assert.equal((await call("separatorUsable", separator)).value, false);
+    assert.equal((await call("strToFloat", "1", separator)).type, "TypeError");
+  }
+  for (const separator of [",", ".", "\u066B", "/"]) assert.equal((await call("separatorUsable", separator)).value, true);
+});
+
+test("NaN and the infinities get the errors the calculator's arithmetic raises", async () => {
+  const cases = [[NaN, "Invalid floating point operation."], [Infinity, "Floating point overflow."],
+    [-Infinity, "Floating point overflow."]];
+  for (const [value, message] of cases) {
+    assert.deepEqual(await call("floatToStr", value, ","), { thrown: message, type: "Error" }, String(value));
+    assert.deepEqual(await call("format", "4.4", value, ","), { thrown: message, type: "Error" }, String(value));
+  }
 });
 
 test("describe names the inputs and indicators; the fields' events are the calculator's", async () => {

@@ -291,3 +291,156 @@ test("a browser that cannot run the core says so instead of loading for ever", a
     await context.close();
   }
 });
+
+test("a separator of the number grammar in the address is refused with a note; the switch is remembered", async () => {
+  for (const asked of ["1", "E", "e", "-", "+", "%20", ",,"]) {
+    const page = await site.newPage({ query: `?separator=${asked}` });
+    assert.equal(await page.evaluate(() => document.documentElement.dataset.separator), ",", asked);
+    assert.ok(await page.isVisible("#separator-refused"), asked);
+    assert.match(await page.textContent("#separator-refused"), /nelze použít/);
+    await computeThroughThePage(page, EXAMPLES.get("A").texts);
+    assert.deepEqual(await resultTexts(page), EXAMPLES.get("A").expected, asked);
+    await page.context().close();
+  }
+  // English: "." until the switch chooses ","; the choice outlives a reload.
+  const page = await site.newPage({ locale: "en-US", query: "" });
+  assert.equal(await page.isVisible("#separator-refused"), false);
+  assert.match(await page.textContent("#page-separator"), /„\.“/);
+  await page.click("#separator-switch");
+  assert.match(await page.textContent("#page-separator"), /„,“ \(podle vaší volby\)/);
+  await page.reload();
+  await page.evaluate(() => window.tpmReady);
+  assert.equal(await page.evaluate(() => document.documentElement.dataset.separator), ",");
+  await computeThroughThePage(page, EXAMPLES.get("A").texts);
+  assert.deepEqual(await resultTexts(page), EXAMPLES.get("A").expected);
+  // The address's separator gives way to the switch, which takes it out.
+  await page.goto(`${site.server.url}?separator=.`);
+  await page.evaluate(() => window.tpmReady);
+  assert.equal(await page.evaluate(() => document.documentElement.dataset.separator), ".");
+  await page.click("#separator-switch");
+  assert.equal(await page.evaluate(() => [document.documentElement.dataset.separator, location.search].join()), ",,");
+});
+
+// Pastes `text` into the field `selector` as a browser does.
+function paste(page, selector, text) {
+  return page.$eval(selector, (field, text) => {
+    field.focus();
+    const data = new DataTransfer();
+    data.setData("text/plain", text);
+    field.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+  }, text);
+}
+
+test("a row pasted from a spreadsheet fills the field and the ones after it", async () => {
+  const page = await site.newPage();
+  await page.click(COMMAND.open);
+  const { texts, expected } = EXAMPLES.get("A");
+  await paste(page, ENTRY_FIELDS[0], `${texts.join("\t")}\r\n`);
+  for (const [index, text] of texts.entries()) assert.equal(await page.inputValue(ENTRY_FIELDS[index]), text);
+  assert.equal(await page.isVisible(COMMAND.compute), true);
+  await page.click(COMMAND.compute);
+  assert.deepEqual(await resultTexts(page), expected);
+  // From the eleventh field: two values taken, the rest left out.
+  await paste(page, ENTRY_FIELDS[10], "7;8;9");
+  assert.deepEqual([await page.inputValue(ENTRY_FIELDS[10]), await page.inputValue(ENTRY_FIELDS[11])], ["7", "8"]);
+  assert.equal(await page.inputValue(ENTRY_FIELDS[9]), texts[9]);
+});
+
+test("results of earlier values are marked after Smazat, a refusal or an error, until the next results", async () => {
+  const page = await site.newPage();
+  const marked = () => page.evaluate((selectors) => selectors.map((selector) => {
+    const label = document.querySelector(selector);
+    const note = document.getElementById(label.getAttribute("aria-describedby") ?? "");
+    return Boolean(note && note.checkVisibility() && note.textContent && label.classList.contains("stale"));
+  }), RESULT_LABELS);
+  const all = (value) => Array(RESULT_LABELS.length).fill(value);
+  await page.click(COMMAND.open);
+  await page.click(COMMAND.clear);
+  assert.deepEqual(await marked(), all(false), "no results yet");
+  await computeThroughThePage(page, EXAMPLES.get("A").texts);
+  assert.deepEqual(await marked(), all(false));
+  await page.click(COMMAND.clear);
+  assert.deepEqual(await marked(), all(true), "after Smazat");
+  await computeThroughThePage(page, EXAMPLES.get("A").texts);
+  assert.deepEqual(await marked(), all(false));
+  for (const texts of [EXAMPLES.get("D").texts, EXAMPLES.get("A").texts.with(0, "x")]) {
+    await computeThroughThePage(page, EXAMPLES.get("A").texts);
+    await computeThroughThePage(page, texts);
+    await page.keyboard.press("Escape");
+    assert.deepEqual(await marked(), all(true), texts[0]);
+  }
+});
+
+test("phone: Smazat stands apart from Spočítat and can be undone for a few seconds", async () => {
+  const context = await site.newContext({ viewport: PHONE, locale: "cs-CZ" });
+  const page = await context.newPage();
+  await page.clock.install();
+  await page.goto(`${site.server.url}?separator=,`);
+  await page.evaluate(() => window.tpmReady);
+  const { texts } = EXAMPLES.get("A");
+  await computeThroughThePage(page, texts);
+  const [clear, compute] = await Promise.all([COMMAND.clear, COMMAND.compute].map((selector) =>
+    page.$eval(selector, (button) => button.getBoundingClientRect().toJSON())));
+  assert.ok(compute.top - clear.bottom >= 2 * compute.height, `${clear.bottom} ${compute.top}`);
+  const fieldTexts = () => Promise.all(ENTRY_FIELDS.map((field) => page.inputValue(field)));
+
+  await page.click(COMMAND.clear);
+  assert.deepEqual(await fieldTexts(), Array(12).fill(""));
+  await page.click("#clear-undo-button");
+  assert.deepEqual(await fieldTexts(), texts);
+  assert.equal(await page.isVisible(COMMAND.compute), true);
+  assert.equal(await page.isVisible("#results-stale"), false);
+
+  await page.click(COMMAND.clear);
+  assert.equal(await page.isVisible("#clear-undo"), true);
+  await page.clock.runFor(10000);
+  assert.equal(await page.isVisible("#clear-undo"), false);
+  assert.deepEqual(await fieldTexts(), Array(12).fill(""));
+  await context.close();
+});
+
+test("the first visit downloads each file once and stores the page once", async () => {
+  // Without the loopback filter: intercepting requests turns the browser's
+  // cache off, which the worker takes the page's files from. The page asks
+  // for its own files only.
+  const context = await site.browser.newContext({ serviceWorkers: "allow", locale: "cs-CZ" });
+  const page = await context.newPage();
+  const start = site.server.requests.length;
+  await page.goto(site.server.url);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const counts = new Map();
+  for (const path of site.server.requests.slice(start)) counts.set(path, (counts.get(path) ?? 0) + 1);
+  const twice = [...counts].filter(([path, count]) => count > 1 && path !== "/sw.js");
+  assert.deepEqual(twice, []);
+  const stored = await page.evaluate(async () => {
+    const names = await caches.keys();
+    const store = await caches.open(names[0]);
+    return (await store.keys()).map((request) => new URL(request.url).pathname);
+  });
+  assert.ok(stored.includes("/") && !stored.includes("/index.html"), String(stored));
+  await context.close();
+});
+
+test("a message box with a long text keeps its caption and button in view", async () => {
+  const page = await site.newPage({ viewport: PHONE });
+  const long = "9".repeat(5000) + "x";
+  await computeThroughThePage(page, EXAMPLES.get("A").texts.with(0, long));
+  await page.waitForSelector("#message-box[open]");
+  const inView = await page.evaluate(() => ["message-box-caption", "message-box-ok"].map((id) => {
+    const box = document.getElementById(id).getBoundingClientRect();
+    return box.top >= 0 && box.bottom <= window.innerHeight;
+  }));
+  assert.deepEqual(inView, [true, true]);
+  assert.equal(await page.textContent("#message-box-text"), `'${long}' is not a valid floating point value.`);
+});
+
+test("opened from disk, the page logs no errors", async () => {
+  const context = await site.newContext();
+  const page = await context.newPage();
+  const logged = [];
+  page.on("console", (message) => { if (message.type() === "error") logged.push(message.text()); });
+  await page.goto(`${pathToFileURL(path.join(SITE, "index.html"))}?separator=,`);
+  await page.evaluate(() => Promise.all([window.tpmReady, document.fonts.ready]));
+  assert.deepEqual(logged, []);
+  await context.close();
+});

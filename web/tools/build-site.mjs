@@ -56,9 +56,12 @@ function subsetFont(from, to) {
 // The program's icon drawn at these sizes (tools/make_pictures).
 const ICON_SIDES = [48, 128, 192, 512];
 
+// The program's name, in the page's title and the manifest.
+const PROGRAM_NAME = "TPM – výpočet ukazatelů produktivity";
+
 function writeManifest(outDir) {
   const manifest = {
-    name: "TPM – výpočet ukazatelů produktivity",
+    name: PROGRAM_NAME,
     short_name: "TPM",
     lang: "cs",
     start_url: "./",
@@ -88,6 +91,7 @@ function writePage(layouts, bindings, outDir) {
   // it binds is there; it waits for the core through window.tpmReady.
   const script = fs.readFileSync(source("web/src/page.js"), "utf8");
   const page = fs.readFileSync(source("web/src/index.html"), "utf8")
+    .replace("/*TITLE*/", () => PROGRAM_NAME)
     .replace("<!--PANELS-->", () => panels)
     .replace("/*STYLES*/", () => styles)
     .replace("/*PAGE_SCRIPT*/", () => script);
@@ -105,15 +109,15 @@ function writeScripts(coreJs, outDir) {
     `${core}\n${api.replace('"/*CORE_WASM*/"', () => JSON.stringify(wasm.toString("base64")))}`);
 }
 
-// The service worker lists every other file of the site; its store is named
-// after their contents.
+// The service worker lists every other file of the site, the page under its
+// folder's address ("./") only; its store is named after their contents.
 function writeServiceWorker(outDir) {
   const files = fs.readdirSync(outDir).sort();
   const hash = createHash("sha256");
   for (const file of files) hash.update(file).update(fs.readFileSync(path.join(outDir, file)));
   const worker = fs.readFileSync(source("web/src/sw.js"), "utf8")
     .replace("/*VERSION*/", hash.digest("hex").slice(0, 16))
-    .replace("/*FILES*/", JSON.stringify(["./", ...files]));
+    .replace("/*FILES*/", JSON.stringify(files.map((file) => (file === "index.html" ? "./" : file))));
   fs.writeFileSync(path.join(outDir, "sw.js"), worker);
 }
 

@@ -4,11 +4,13 @@
 // The markup is in reading order, column by column, which is also the order
 // of the one-column phone layout: an input row is its caption (the <label> of
 // its field), its symbol and its field; a result row is its caption and an
-// <output> named by it. Which widgets make a row is the core's description
+// <output> named by it. The controls that take the focus stand in the
+// layout's tab order, so that the browser's order, the document's, is the
+// designed one (no tabindex). The largest label is the panel's heading (h1),
+// which names the panel; underlined labels head its groups (h2). Which widgets make a row is the core's description
 // (tpm.describe()): its names are stamped on the controls, data-input="Tpcs"
 // on a field, data-indicator="NetProductionValue" on a result, and the page's
-// script and tests find the controls by them. The keyboard order is the
-// layout's tab order, as tabindex. Places, sizes, fonts and colours come from
+// script and tests find the controls by them. Places, sizes, fonts and colours come from
 // the layout; the page's own style sheet only says how the panel looks as a
 // whole and on phones.
 
@@ -66,9 +68,36 @@ function inReadingOrder(items) {
   return columns;
 }
 
-function tabIndex(form, control) {
-  const position = form.tabOrder.indexOf(control.name);
-  return position >= 0 ? ` tabindex="${position + 1}"` : "";
+// Moves each button of the tab order to just after the control before it in
+// that order (just before the one after it when it comes first); rows, which
+// hold the fields, keep their places in reading order.
+function inTabOrder(form, columns) {
+  const itemOf = new Map(columns.flat().flatMap((item) => item.members.map((member) => [member.name, item])));
+  const ordered = form.tabOrder.map((name) => itemOf.get(name)).filter(Boolean);
+  const locate = (item) => {
+    const column = columns.find((candidate) => candidate.includes(item));
+    return [column, column.indexOf(item)];
+  };
+  ordered.forEach((item, position) => {
+    const anchor = ordered[position > 0 ? position - 1 : 1];
+    if (item.type !== "button" || !anchor) return;
+    const [column, at] = locate(item);
+    column.splice(at, 1);
+    const [anchorColumn, anchorAt] = locate(anchor);
+    anchorColumn.splice(position > 0 ? anchorAt + 1 : anchorAt, 0, item);
+  });
+  return columns;
+}
+
+// The heading level of each label that heads the panel (the largest text,
+// 1) or a group of it (underlined, 2).
+function headingLevels(form) {
+  const labels = form.controls.filter((control) => control.kind === "label" && control.text.trim() !== "");
+  const size = (control) => control.font?.pixelSize ?? form.font?.pixelSize ?? 0;
+  const largest = labels.reduce((best, control) => (size(control) > size(best) ? control : best), labels[0]);
+  const levels = new Map(labels.filter((control) => control.font?.underline).map((control) => [control, 2]));
+  if (largest) levels.set(largest, 1);
+  return levels;
 }
 
 function hiddenUnlessVisible(control) {
@@ -86,10 +115,10 @@ function controlHtml(form, control, extra = {}) {
   switch (control.kind) {
     case "edit":
       return `<input id="${id}"${dataAttributes({ input: extra.input })} type="text" inputmode="decimal"` +
-        ` autocomplete="off" spellcheck="false"${tabIndex(form, control)}${hiddenUnlessVisible(control)}>`;
+        ` autocomplete="off" spellcheck="false"${hiddenUnlessVisible(control)}>`;
     case "button":
       return `<button id="${id}"${dataAttributes({ command: extra.command })} type="button"` +
-        `${tabIndex(form, control)}${hiddenUnlessVisible(control)}>${escapeHtml(control.text)}</button>`;
+        `${hiddenUnlessVisible(control)}>${escapeHtml(control.text)}</button>`;
     case "image":
       return `<div id="${id}" class="picture"><img src="${escapeHtml(extra.imageFile)}" alt="${escapeHtml(extra.imageAlt)}"` +
         ` width="${extra.imageSize.width}" height="${extra.imageSize.height}"></div>`;
@@ -102,11 +131,12 @@ function controlHtml(form, control, extra = {}) {
           ` aria-labelledby="${extra.labelledBy}"` +
           ` aria-live="polite">${escapeHtml(control.text)}</output>`;
       }
+      if (extra.heading) return `<h${extra.heading} id="${id}" class="text">${escapeHtml(control.text)}</h${extra.heading}>`;
       return `<span id="${id}" class="text${extra.symbol ? " symbol" : ""}">${escapeHtml(control.text)}</span>`;
   }
 }
 
-function itemHtml(form, item, { images = new Map(), commands = {} }) {
+function itemHtml(form, item, { images = new Map(), commands = {}, headings = new Map() }) {
   switch (item.type) {
     case "input-row":
       return `<div class="row input-row">${controlHtml(form, item.caption, { forField: elementId(form, item.edit) })}` +
@@ -118,7 +148,7 @@ function itemHtml(form, item, { images = new Map(), commands = {} }) {
     case "image":
       return controlHtml(form, item.control, images.get(item.control.name));
     default:
-      return controlHtml(form, item.control, { command: commands[item.control.name] });
+      return controlHtml(form, item.control, { command: commands[item.control.name], heading: headings.get(item.control) });
   }
 }
 
@@ -159,12 +189,46 @@ function lookCss(form, control) {
 //               window that shows it
 //   images      widget name -> { imageFile, imageAlt, imageSize } for pictures
 export function panelHtml(form, binding = {}) {
-  const columns = inReadingOrder(groupRows(form, binding));
+  const columns = inTabOrder(form, inReadingOrder(groupRows(form, binding)));
+  const headings = headingLevels(form);
   const body = columns
-    .map((column) => `<div class="column">${column.map((item) => itemHtml(form, item, binding)).join("")}</div>`)
+    .map((column) => `<div class="column">${column.map((item) => itemHtml(form, item, { ...binding, headings }))
+      .join("")}</div>`)
     .join("");
-  return `<section id="${form.name}"${dataAttributes({ panel: binding.panel })} class="panel"` +
-    ` aria-label="${escapeHtml(form.caption)}" hidden>${body}</section>`;
+  const heading = [...headings].find(([, level]) => level === 1)?.[0];
+  const name = heading ? ` aria-labelledby="${elementId(form, heading)}"` : ` aria-label="${escapeHtml(form.caption)}"`;
+  return `<section id="${form.name}"${dataAttributes({ panel: binding.panel })} class="panel"${name} hidden>` +
+    `${body}</section>`;
+}
+
+// Relative luminance and contrast ratio as WCAG defines them.
+function luminance(colour) {
+  const [red, green, blue] = colour.map((channel) => {
+    const value = channel / 255;
+    return value <= 0.04045 ? value / 12.92 : ((value + 0.055) / 1.055) ** 2.4;
+  });
+  return 0.2126 * red + 0.7152 * green + 0.0722 * blue;
+}
+export function contrast(first, second) {
+  const [light, dark] = [luminance(first), luminance(second)].sort((a, b) => b - a);
+  return (light + 0.05) / (dark + 0.05);
+}
+
+// The palette asked for by "prefers-contrast: more": the panel's background
+// darkened in its own hue until every label's colour (white where a label
+// has none of its own) stands out from it at 7:1 at least; fields keep their
+// own background.
+const STRONG_CONTRAST = 7;
+function strongContrastCss(form) {
+  if (!form.background) return "";
+  const colours = [[255, 255, 255],
+    ...form.controls.filter((control) => control.kind === "label" && control.colour).map((control) => control.colour)];
+  let background = form.background;
+  for (let scale = 1; scale > 0 && colours.some((colour) => contrast(colour, background) < STRONG_CONTRAST);) {
+    scale = Math.max(scale - 0.05, 0);
+    background = form.background.map((channel) => Math.round(channel * scale));
+  }
+  return `@media (prefers-contrast: more) {\n#${form.name}{--panel-bg:${rgb(background)}}\n}\n`;
 }
 
 export function panelCss(form) {
@@ -174,5 +238,6 @@ export function panelCss(form) {
   const look = [`#${form.name}{${formRules.join(";")}}`, ...form.controls.map((control) => lookCss(form, control))];
   const wide = [`#${form.name}{width:${form.width}px;height:${form.height}px}`,
     ...form.controls.map((control) => placeCss(form, control))];
-  return `${look.filter(Boolean).join("\n")}\n@media (min-width: 900px) {\n${wide.join("\n")}\n}\n`;
+  return `${look.filter(Boolean).join("\n")}\n@media (min-width: 900px) {\n${wide.join("\n")}\n}\n` +
+    strongContrastCss(form);
 }
