@@ -184,9 +184,10 @@ web: web-deps
 web/node_modules/.package-lock.json: web/package-lock.json
 	cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund
 
-# The site in Debian's Chromium, served on a loopback port.
+# The site in Debian's Chromium, served on a loopback port; one test file at a
+# time (Debian's Node.js 18 has no --test-concurrency).
 test-web: test-deps web web/node_modules/.package-lock.json
-	cd web && node --test --test-concurrency=1 test/*.test.mjs
+	cd web && status=0; for test in test/*.test.mjs; do node --test "$$test" || status=1; done; exit $$status
 
 # Navigation to an interactive calculator, the site's size, one computation.
 bench-web: web web/node_modules/.package-lock.json
