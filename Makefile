@@ -12,9 +12,9 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 300
 DIFFERENTIAL_OPERATIONS ?= 30000000
 
-.PHONY: all help deps test-deps bench-deps web-deps clean-root-deps configure build run package test test-main test-leaks \
+.PHONY: all help deps test-deps bench-deps web-deps sheets-deps clean-root-deps configure build run package test test-main test-leaks \
   test-asan test-soft test-aarch64 test-fuzz test-web test-clean-root bench bench-startup bench-web fuzz differential \
-  build-aarch64 pictures pictures-web web serve-web clean
+  build-aarch64 teacher-sheets pictures pictures-web web serve-web clean
 
 all: build
 
@@ -33,6 +33,7 @@ help:
 	@echo "make fuzz           each libFuzzer target for FUZZ_SECONDS (default 300)"
 	@echo "make differential   SoftExtended against the x87 unit, DIFFERENTIAL_OPERATIONS (default 30 million)"
 	@echo "make build-aarch64  the core and tpm-calc for ARM64 Linux in build-aarch64/"
+	@echo "make teacher-sheets make cli/fixtures/teacher/ anew in LibreOffice Calc"
 	@echo "make pictures       redraw the icon, emblem and the README's pictures"
 	@echo "make pictures-web   redraw the README's pictures of the web page"
 	@echo "make deps           install what building and running need"
@@ -51,6 +52,9 @@ bench-deps:
 
 web-deps:
 	@scripts/install-deps web
+
+sheets-deps:
+	@scripts/install-deps sheets
 
 clean-root-deps:
 	@scripts/install-deps clean-root
@@ -146,6 +150,11 @@ bench: bench-deps
 	cmake --build --preset bench-soft -j $(JOBS)
 	build-bench/bench/tpm_bench
 	build-bench-soft/bench/tpm_bench --benchmark_filter=/SoftExtended
+
+# The shift tables of cli/fixtures/teacher/, saved by LibreOffice Calc as a
+# Czech teacher saves them.
+teacher-sheets: sheets-deps
+	tools/make-teacher-sheets
 
 # Redraws the program's pictures and the README's window pictures.
 pictures: build
