@@ -64,6 +64,7 @@ BatchEnd WriteShiftDocument(std::FILE* in, std::FILE* out, const ReadOptions& op
     Tell(hint.See(record));
     TableRecord taken = Taken(table, record);
     if (auto* failure = std::get_if<TableProblem>(&taken)) problem = failure->text;
+    if (const auto* header = std::get_if<HeaderRecord>(&taken); header && !header->note.empty()) Tell(header->note);
     if (const auto* shift = std::get_if<Shift>(&taken)) {
       ++shifts;
       const ShiftOutcome outcome = EvaluateShift(state, *shift, options.separator);
@@ -77,6 +78,7 @@ BatchEnd WriteShiftDocument(std::FILE* in, std::FILE* out, const ReadOptions& op
   }
   document.WriteThrough(nullptr);
   if (problem) {
+    Tell(hint.Finish());
     Tell(problem);
     return BatchEnd::TableUnreadable;
   }
