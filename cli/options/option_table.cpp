@@ -45,6 +45,19 @@ void TakeEncoding(Arguments& arguments, std::string_view flag, const char* value
   if (!arguments.encoding) Refuse(flag, "utf-8, windows-1250 or iso-8859-2");
 }
 
+void TakeBom(Arguments& arguments, std::string_view flag, const char* value) {
+  const std::string_view mode = value;
+  if (mode == "auto") {
+    arguments.bom = MarkMode::Auto;
+  } else if (mode == "yes") {
+    arguments.bom = MarkMode::Yes;
+  } else if (mode == "no") {
+    arguments.bom = MarkMode::No;
+  } else {
+    Refuse(flag, "auto, yes or no");
+  }
+}
+
 template <DocumentKind kind>
 void TakePage(Arguments& arguments, std::string_view flag, const char* value) {
   if (arguments.page) throw CliError::Usage("one of --report, --worksheet and --key at a time");
@@ -128,6 +141,17 @@ one\-line note on standard error. In UTF\-8 input a malformed sequence
 becomes U+FFFD, so a label shows it and a number holding it is an error; so
 does a byte that Windows\-1250 leaves undefined.)roff",
       TakeEncoding},
+    {"bom", 0, "B", "a value",
+      "the CSV output's UTF-8 byte order mark: auto (default):\n"
+      "when the input had a mark or was not UTF-8; yes; no",
+      R"roff(Whether the CSV output (also of \fB\-\-generate\fR) starts with a UTF\-8 byte order
+mark. \fBauto\fR (the default): when the input started with a mark or was
+not UTF\-8, so that a file that came from Excel goes back to Excel readable;
+\fByes\fR; \fBno\fR. Czech Excel opens a CSV file without the mark as
+Windows\-1250 and shows "Sm\[u00C4]\[u203A]na" for "Sm\[u011B]na"; LibreOffice asks for the
+character set in its import dialog and needs no mark. For \fB\-\-generate\fR,
+auto writes no mark.)roff",
+      TakeBom},
     {"report", 'r', "OUT", "a file name",
       "write the HTML handout to OUT instead of CSV output\n"
       "(OUT \"-\" for this and the next two: standard output)",

@@ -33,6 +33,12 @@ std::string QuotingErrorText(long recordLine, const MalformedQuoting& malformed)
   return "The record on line " + std::to_string(recordLine) + " has " + what + ".";
 }
 
+// The form the output takes: the input's, with the mark as the options say.
+TextForm OutputForm(TextForm form, const ReadOptions& options) {
+  form.byteOrderMark = options.byteOrderMark.value_or(form.byteOrderMark);
+  return form;
+}
+
 TableRecord Taken(ShiftTable& table, const CsvRecord& record) {
   if (record.malformed) return table.Unreadable(record.line, QuotingErrorText(record.line, *record.malformed));
   return table.Take(record.fields, record.fieldCount, record.line);
@@ -60,7 +66,7 @@ BatchEnd WriteShiftDocument(std::FILE* in, std::FILE* out, const ReadOptions& op
   bool formTold = false;
   std::optional<std::string> problem;
   for (CsvRecord record; !problem && reader.Next(record);) {
-    if (!std::exchange(formTold, true)) document.TakeForm(reader.Form());
+    if (!std::exchange(formTold, true)) document.TakeForm(OutputForm(reader.Form(), options));
     Tell(hint.See(record));
     TableRecord taken = Taken(table, record);
     if (auto* failure = std::get_if<TableProblem>(&taken)) problem = failure->text;
@@ -83,7 +89,7 @@ BatchEnd WriteShiftDocument(std::FILE* in, std::FILE* out, const ReadOptions& op
     return BatchEnd::TableUnreadable;
   }
   Tell(hint.Finish());
-  if (!formTold) document.TakeForm(reader.Form());
+  if (!formTold) document.TakeForm(OutputForm(reader.Form(), options));
   document.End(output.Text(), table, shifts);
   if (const long empty = table.EmptyRecords(); empty > 0) {
     std::fprintf(stderr, "tpm-calc: %ld empty %s skipped\n", empty, empty == 1 ? "row" : "rows");

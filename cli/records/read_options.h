@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 
 #include "calc/enum_array.h"
 #include "calc/input_field.h"
@@ -13,7 +14,14 @@ struct ReadOptions {
   char delimiter = ';';
   char32_t separator = U'.';
   HeaderMode header = HeaderMode::Auto;
+  // Whether the CSV output starts with a UTF-8 byte order mark; none: when
+  // the text read started with one.
+  std::optional<bool> byteOrderMark;
 };
+
+// --bom: yes, no, or auto: a mark when the input had one or was not UTF-8
+// (a file from Excel, which opens CSV without a mark as Windows-1250).
+enum class MarkMode { Auto, Yes, No };
 
 // The fields kept of each record: room for the twelve entry texts and a
 // label, and as many again to make sense of a record that has too many; the

@@ -30,6 +30,9 @@ class InputFile {
   // note on standard error; typed input (a terminal, no `encoding`) is taken
   // as UTF-8 line by line. Throws CliError::Failure when no decoder opens.
   void Decode(std::optional<Encoding> encoding);
+  // What decoding found at the start of the input (UTF-8 without a mark
+  // for typed input).
+  const SourceForm& Form() const { return form_; }
 
   void Close();
 
@@ -37,6 +40,7 @@ class InputFile {
   std::string path_;
   std::FILE* opened_ = nullptr;
   std::FILE* decoded_ = nullptr;
+  SourceForm form_;
 };
 
 }  // namespace tpm::cli

@@ -46,7 +46,7 @@ void WarnOfUnloadableLocale(char32_t separator) {
 }
 
 void Generate(const GenerateRequest& request) {
-  if (!WriteGeneratedShifts(stdout, request.generator, request.delimiter, request.separator)) {
+  if (!WriteGeneratedShifts(stdout, request.generator, request.delimiter, request.separator, request.byteOrderMark)) {
     throw CliError::Failure("cannot write standard output");
   }
 }
@@ -91,7 +91,10 @@ void Compute(const ComputeRequest& request) {
   RefuseWritingIntoInput(input, request);
   input.Decode(request.encoding);
   std::optional<PageFile> page = CreatePage(request);
-  const BatchEnd end = WriteDocument(request.document, input.Stream(), page ? page->Stream() : stdout, request.read);
+  ReadOptions read = request.read;
+  const SourceForm& form = input.Form();
+  read.byteOrderMark = request.bom == MarkMode::Yes || (request.bom == MarkMode::Auto && (form.byteOrderMark || !form.utf8));
+  const BatchEnd end = WriteDocument(request.document, input.Stream(), page ? page->Stream() : stdout, read);
   input.Close();
   Finish(end, input, page, request.pageFile.value_or("standard output"));
 }
