@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "records/delimiter_hint.h"
+#include "records/entry_hint.h"
 #include "records/output_buffer.h"
 #include "records/repeated_text.h"
 
@@ -61,6 +62,7 @@ BatchEnd WriteShiftDocument(std::FILE* in, std::FILE* out, const ReadOptions& op
   CsvReader reader(in, options.delimiter, kKeptFields);
   ShiftTable table(options.header);
   DelimiterHint hint(options.delimiter);
+  EntryHint entryHint(options.separator);
   CalculatorState state;
   long shifts = 0;
   bool formTold = false;
@@ -73,6 +75,7 @@ BatchEnd WriteShiftDocument(std::FILE* in, std::FILE* out, const ReadOptions& op
     if (const auto* header = std::get_if<HeaderRecord>(&taken); header && !header->note.empty()) Tell(header->note);
     if (const auto* shift = std::get_if<Shift>(&taken)) {
       ++shifts;
+      for (const std::string& text : entryHint.See(*shift)) Tell(text);
       const ShiftOutcome outcome = EvaluateShift(state, *shift, options.separator);
       document.Add(output.Text(), *shift, outcome, state, table);
       if (terminal) {

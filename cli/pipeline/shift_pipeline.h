@@ -23,8 +23,9 @@ enum class BatchEnd { InputRead, ReadFailed, WriteFailed, TableUnreadable };
 // record at a time. A record with broken quoting is a shift with a shape
 // error that names its line. Tells on standard error how many empty rows it
 // skipped, which delimiter the records seem to use when it is not the one
-// given (see DelimiterHint), and why a header cannot be read
-// (BatchEnd::TableUnreadable). When `out` is a terminal, each shift is
+// given (see DelimiterHint), what spoils the entries' numbers (EntryHint),
+// which columns a header left out or where it was repeated, and why a header
+// cannot be read (BatchEnd::TableUnreadable). When `out` is a terminal, each shift is
 // written out as soon as its record is read.
 BatchEnd WriteShiftDocument(std::FILE* in, std::FILE* out, const ReadOptions& options, ShiftDocument& document);
 

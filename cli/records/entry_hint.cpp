@@ -1,0 +1,114 @@
+#include "records/entry_hint.h"
+
+#include <string_view>
+
+#include "calc/utf8.h"
+#include "records/repeated_text.h"
+
+namespace tpm::cli {
+
+namespace {
+
+constexpr std::size_t kQuotedBytes = 40;
+
+bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool IsGroupSpace(char32_t c) { return c == U' ' || c == 0xA0 || c == 0x202F; }
+
+std::u32string CodePoints(std::string_view text) {
+  std::u32string points;
+  while (!text.empty()) {
+    const Utf8Character character = DecodeUtf8(text);
+    points += character.codePoint.value_or(0xFFFD);
+    text.remove_prefix(character.length);
+  }
+  return points;
+}
+
+// The text without blanks at either end.
+std::u32string Trimmed(std::u32string text) {
+  while (!text.empty() && IsGroupSpace(text.back())) text.pop_back();
+  std::size_t first = 0;
+  while (first < text.size() && IsGroupSpace(text[first])) ++first;
+  return text.substr(first);
+}
+
+// How long the number at the start of `text` runs: a sign, then digits,
+// group spaces and decimal marks, as long as a digit follows each space.
+std::size_t NumberLength(const std::u32string& text, bool& grouped) {
+  std::size_t at = !text.empty() && (text[0] == U'+' || text[0] == U'-') ? 1 : 0;
+  for (; at < text.size(); ++at) {
+    const char32_t c = text[at];
+    if (IsGroupSpace(c) && at + 1 < text.size() && IsDigit(text[at + 1]) && at > 0 && IsDigit(text[at - 1])) {
+      grouped = true;
+    } else if (!IsDigit(c) && c != U'.' && c != U',') {
+      break;
+    }
+  }
+  return at;
+}
+
+bool HasDigit(std::u32string_view text) {
+  for (char32_t c : text) {
+    if (IsDigit(c)) return true;
+  }
+  return false;
+}
+
+// "0.5" or "-.5": digits with one decimal mark `mark`, and nothing else.
+bool WrittenWithMark(const std::u32string& text, char32_t mark) {
+  std::size_t marks = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == mark) {
+      ++marks;
+    } else if (!IsDigit(text[i]) && !(i == 0 && (text[i] == U'+' || text[i] == U'-'))) {
+      return false;
+    }
+  }
+  return marks == 1 && HasDigit(text);
+}
+
+std::string Quoted(const std::string& entry) {
+  std::string text = entry.substr(0, kQuotedBytes);
+  while (text.size() < entry.size() && !text.empty() && (static_cast<unsigned char>(entry[text.size()]) & 0xC0) == 0x80) {
+    text.pop_back();
+  }
+  return "\"" + ValidUtf8Text(text) + (text.size() < entry.size() ? "\u2026\"" : "\"");
+}
+
+constexpr std::string_view kSaveUnformatted =
+    ", which the calculator does not read as numbers: save the spreadsheet with its numbers unformatted "
+    "(in LibreOffice Calc, untick \"Uložit obsah buněk jak je zobrazen\", \"Save cell content as shown\")";
+
+}  // namespace
+
+std::vector<std::string> EntryHint::See(const Shift& shift) {
+  std::vector<std::string> hints;
+  if (groupsTold_ && unitsTold_ && separatorTold_) return hints;
+  for (const std::string& entry : shift.entries) {
+    const std::u32string text = Trimmed(CodePoints(entry));
+    bool grouped = false;
+    const std::size_t length = NumberLength(text, grouped);
+    const std::u32string rest = Trimmed(text.substr(length));
+    const bool exponent = !rest.empty() && (rest[0] == U'e' || rest[0] == U'E');
+    if (grouped && !groupsTold_) {
+      groupsTold_ = true;
+      hints.push_back("the entries hold digits grouped by spaces, as " + Quoted(entry) + std::string(kSaveUnformatted));
+    }
+    if (HasDigit(text.substr(0, length)) && !rest.empty() && !exponent && !IsDigit(rest[0]) && !unitsTold_) {
+      unitsTold_ = true;
+      hints.push_back("the entries hold a unit or currency after the number, as " + Quoted(entry) +
+                      std::string(kSaveUnformatted));
+    }
+    for (const char32_t mark : {U'.', U','}) {
+      if (mark != separator_ && !separatorTold_ && WrittenWithMark(text, mark)) {
+        separatorTold_ = true;
+        const std::string name(1, static_cast<char>(mark));
+        hints.push_back("the entries write decimals with \"" + name + "\", as " + Quoted(entry) +
+                        ": read them with --separator " + name);
+      }
+    }
+  }
+  return hints;
+}
+
+}  // namespace tpm::cli
