@@ -84,6 +84,7 @@ constexpr std::string_view kSaveUnformatted =
 std::vector<std::string> EntryHint::See(const Shift& shift) {
   std::vector<std::string> hints;
   if (groupsTold_ && unitsTold_ && separatorTold_) return hints;
+  std::vector<std::string> formatted;  // what the shift shows of numbers formatted for display
   for (const std::string& entry : shift.entries) {
     const std::u32string text = Trimmed(CodePoints(entry));
     bool grouped = false;
@@ -92,12 +93,11 @@ std::vector<std::string> EntryHint::See(const Shift& shift) {
     const bool exponent = !rest.empty() && (rest[0] == U'e' || rest[0] == U'E');
     if (grouped && !groupsTold_) {
       groupsTold_ = true;
-      hints.push_back("the entries hold digits grouped by spaces, as " + Quoted(entry) + std::string(kSaveUnformatted));
+      formatted.push_back("digits grouped by spaces, as " + Quoted(entry));
     }
     if (HasDigit(text.substr(0, length)) && !rest.empty() && !exponent && !IsDigit(rest[0]) && !unitsTold_) {
       unitsTold_ = true;
-      hints.push_back("the entries hold a unit or currency after the number, as " + Quoted(entry) +
-                      std::string(kSaveUnformatted));
+      formatted.push_back("a unit or currency after the number, as " + Quoted(entry));
     }
     for (const char32_t mark : {U'.', U','}) {
       if (mark != separator_ && !separatorTold_ && WrittenWithMark(text, mark)) {
@@ -107,6 +107,11 @@ std::vector<std::string> EntryHint::See(const Shift& shift) {
                         ": read them with --separator " + name);
       }
     }
+  }
+  if (!formatted.empty()) {
+    std::string text = "the entries hold " + formatted[0];
+    if (formatted.size() > 1) text += ", and " + formatted[1];
+    hints.insert(hints.begin(), text + std::string(kSaveUnformatted));
   }
   return hints;
 }

@@ -24,9 +24,8 @@ TEST(EntryHint, SaysOnceWhatSpoilsTheNumbers) {
   EntryHint hint(U',');
   // As LibreOffice saves a sheet "as shown": grouped digits, then a price.
   EXPECT_EQ(hint.See(ShiftOf("28\u00A0800;1800;1800;1200;900;600;300;0,5;10 000;150;50;12,50 Kč")),
-            (std::vector<std::string>{"the entries hold digits grouped by spaces, as \"28\u00A0800\"" + kAdvice,
-                                      "the entries hold a unit or currency after the number, as \"12,50 Kč\"" +
-                                          kAdvice}));
+            (std::vector<std::string>{"the entries hold digits grouped by spaces, as \"28\u00A0800\", and a unit or "
+                                      "currency after the number, as \"12,50 Kč\"" + kAdvice}));
   EXPECT_EQ(hint.See(ShiftOf("1 800;1800;1800;1200;900;600;300;0.5;10000;150;50;3 Kč")),
             (std::vector<std::string>{"the entries write decimals with \".\", as \"0.5\": read them with --separator ."}));
   EXPECT_TRUE(hint.See(ShiftOf("1 800;1800;1800;1200;900;600;300;0.5;10000;150;50;3 Kč")).empty());
