@@ -104,7 +104,7 @@ exponent letter. The default is the separator of your regional settings
 (LC_ALL, then LC_NUMERIC, then LANG), "." when they cannot be read; when the
 locale they name cannot be loaded (it was never generated on this machine), a
 warning on standard error says so.)roff",
-      TakeSeparator},
+      TakeSeparator, kReadingLine | kGeneratingLine},
     {"delimiter", 'd', "D", "a character",
       "CSV field delimiter, one ASCII character or tab,\n"
       "\\t, semicolon, comma, but no quote, digit, sign or\n"
@@ -121,14 +121,14 @@ too many fields, and
 says so once on standard error.
 The default is ";", the usual delimiter where the decimal
 separator is a comma.)roff",
-      TakeDelimiter},
+      TakeDelimiter, kReadingLine | kGeneratingLine},
     {"header", 0, "H", "a value",
       "auto (default): the first record is a header when each\n"
       "of its fields is a column name; yes; no",
       R"roff(\fBauto\fR (the default): the first record is a header when each of its
 fields is a column name; \fByes\fR: the first record is the header;
 \fBno\fR: there is no header.)roff",
-      TakeHeader},
+      TakeHeader, kReadingLine},
     {"encoding", 'e', "E", "a value",
       "utf-8, windows-1250 or iso-8859-2; default: UTF-8, or\n"
       "Windows-1250 (with a note) when the first 64 KiB are\n"
@@ -140,7 +140,7 @@ encoding in which Czech spreadsheets save "CSV (odd\[u011B]len\[u00FD] st\[u0159
 one\-line note on standard error. In UTF\-8 input a malformed sequence
 becomes U+FFFD, so a label shows it and a number holding it is an error; so
 does a byte that Windows\-1250 leaves undefined.)roff",
-      TakeEncoding},
+      TakeEncoding, kReadingLine},
     {"bom", 0, "B", "a value",
       "the CSV output's UTF-8 byte order mark: auto (default):\n"
       "when the input had a mark or was not UTF-8; yes; no",
@@ -151,7 +151,7 @@ not UTF\-8, so that a file that came from Excel goes back to Excel readable;
 Windows\-1250 and shows "Sm\[u00C4]\[u203A]na" for "Sm\[u011B]na"; LibreOffice asks for the
 character set in its import dialog and needs no mark. For \fB\-\-generate\fR,
 auto writes no mark.)roff",
-      TakeBom},
+      TakeBom, kReadingLine | kGeneratingLine},
     {"report", 'r', "OUT", "a file name",
       "write the HTML handout to OUT instead of CSV output\n"
       "(OUT \"-\" for this and the next two: standard output)",
@@ -174,12 +174,12 @@ auto writes no mark.)roff",
       "the generator's seed, 0 to 18446744073709551615; default 1",
       R"roff(The generator's seed, a whole number from 0 to 18446744073709551615;
 the default is 1.)roff",
-      TakeSeed},
+      TakeSeed, kGeneratingLine},
     {"refused", 0, "K", "a value",
       "how many generated shifts are refused, 0 to 4; default 0",
       R"roff(How many generated shifts are refused, 0 to 4 and at most \fIN\fR;
 the default is 0.)roff",
-      TakeRefused},
+      TakeRefused, kGeneratingLine},
     {"help", 'h', "", "",
       "show this help",
       R"roff(Show a short help and exit.)roff",
