@@ -22,12 +22,16 @@ Computes the TPM indicators of one machine shift per CSV record, with the
 texts the TPM calculator window shows. Reads FILE, or standard input when
 FILE is missing or "-". Each record holds the twelve entry texts, taken
 exactly as they stand: without a header in field order, {inputs}; a record of thirteen fields is
-a label (the shift's name) followed by them. A header names the columns, in
-any order, by symbol or caption (with or without the unit), and a label
-column as {labels}. Records whose fields are
-all empty are skipped and counted on standard error. Writes one record per
-shift to standard output, in the same order, led by its label when the
-input had labels:
+a label (the shift's name) followed by them. A first row with no number in
+it is a header: it names the columns, in any order, by symbol or caption,
+compared without case, accents, spaces, separators such as "_", a trailing
+unit in [...] or (...) and a colon. Once the twelve inputs are named, one
+other column is the label column whatever its name (first one named
+{labels}); further columns are left
+out with a note. A row of text that cannot be matched stops the run.
+Records whose fields are all empty are skipped and counted on standard
+error. Writes one record per shift to standard output, in the same order,
+led by its label when the input had labels:
   {ok};<the eleven indicator texts, {first} to {last}>
   {refused};<the refusal message>
   {error};<the text of the error box, or how many fields the record had>

@@ -123,21 +123,22 @@ The default is ";", the usual delimiter where the decimal
 separator is a comma.)roff",
       TakeDelimiter, kReadingLine | kGeneratingLine},
     {"header", 0, "H", "a value",
-      "auto (default): the first record is a header when each\n"
-      "of its fields is a column name; yes; no",
-      R"roff(\fBauto\fR (the default): the first record is a header when each of its
-fields is a column name; \fByes\fR: the first record is the header;
+      "auto (default): the first record is a header when none\n"
+      "of its fields reads as a number; yes; no",
+      R"roff(\fBauto\fR (the default): the first record is the header when none of
+its fields reads as a number; \fByes\fR: the first record is the header;
 \fBno\fR: there is no header.)roff",
       TakeHeader, kReadingLine},
     {"encoding", 'e', "E", "a value",
       "utf-8, windows-1250 or iso-8859-2; default: UTF-8, or\n"
       "Windows-1250 (with a note) when the first 64 KiB are\n"
-      "not UTF-8",
+      "not UTF-8; a byte order mark decides over it",
       R"roff(The input's encoding: \fButf\-8\fR, \fBwindows\-1250\fR or \fBiso\-8859\-2\fR,
 converted with the C library's iconv. Without it, input whose first 64\ KiB
 are valid UTF\-8 is read as UTF\-8, and any other as Windows\-1250, the
 encoding in which Czech spreadsheets save "CSV (odd\[u011B]len\[u00FD] st\[u0159]edn\[u00ED]kem)", with a
-one\-line note on standard error. In UTF\-8 input a malformed sequence
+one\-line note on standard error. A byte order mark (UTF\-8, UTF\-16, UTF\-32)
+decides over this option. In UTF\-8 input a malformed sequence
 becomes U+FFFD, so a label shows it and a number holding it is an error; so
 does a byte that Windows\-1250 leaves undefined.)roff",
       TakeEncoding, kReadingLine},
