@@ -92,6 +92,7 @@ BatchEnd WriteShiftDocument(std::FILE* in, std::FILE* out, const ReadOptions& op
     return BatchEnd::TableUnreadable;
   }
   Tell(hint.Finish());
+  for (const std::string& text : entryHint.Finish()) Tell(text);
   if (!formTold) document.TakeForm(OutputForm(reader.Form(), options));
   document.End(output.Text(), table, shifts);
   if (const long empty = table.EmptyRecords(); empty > 0) {

@@ -39,7 +39,12 @@ char32_t Folded(char32_t c) {
   return c;
 }
 
+// A name is compared by its first KiB: no name that matches is longer, and a
+// field of many megabytes is not copied.
+constexpr std::size_t kLongestName = 1024;
+
 std::u32string FoldedText(std::string_view text) {
+  text = text.substr(0, kLongestName);
   std::u32string folded;
   while (!text.empty()) {
     const Utf8Character character = DecodeUtf8(text);
@@ -141,7 +146,8 @@ bool IsLabelColumnName(std::string_view name) {
 }
 
 bool LooksLikeNumber(std::string_view field) {
-  const std::u32string folded = FoldedText(field);
+  const std::size_t blanks = std::min(field.find_first_not_of(" \t"), field.size());
+  const std::u32string folded = FoldedText(field.substr(blanks, 16));
   const std::size_t first = folded.find_first_not_of(kSpace);
   if (first == std::u32string::npos) return false;
   auto digit = [&](std::size_t i) { return i < folded.size() && folded[i] >= U'0' && folded[i] <= U'9'; };

@@ -25,7 +25,8 @@ inline constexpr std::string_view kLabelColumnNames[] = {"Směna", "Označení",
 // mark ("_", "-", "/", ".") is left out.
 //   ColumnKey("Tpcs [s]") == ColumnKey("T_pcs (s):") == "tpcs"
 //   ColumnKey("Směna / stroj") == "smenastroj"
-// Other letters and digits are kept as they are.
+// Other letters and digits are kept as they are. A name is compared by its
+// first KiB.
 std::string ColumnKey(std::string_view name);
 
 // The input a column name stands for: its symbol, or its caption as the

@@ -32,6 +32,7 @@ TEST(ColumnNames, EveryWayOfWritingANameMeets) {
     EXPECT_TRUE(IsLabelColumnName(name)) << name;
   }
   EXPECT_FALSE(IsLabelColumnName("Tpcs"));
+  EXPECT_EQ(InputNamed("Tpcs" + std::string(5000, ' ') + "x"), InputField::Tpcs);  // compared by its first KiB
   EXPECT_EQ(ColumnKey(" ŘEŽŮĎŤŇĚ / ÄÖÜß "), "rezudtneaous");
 }
 

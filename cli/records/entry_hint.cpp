@@ -10,6 +10,9 @@ namespace tpm::cli {
 namespace {
 
 constexpr std::size_t kQuotedBytes = 40;
+// Longer entries are no numbers as a spreadsheet shows them, and are not
+// looked at.
+constexpr std::size_t kLongestNumber = 64;
 
 bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 bool IsGroupSpace(char32_t c) { return c == U' ' || c == 0xA0 || c == 0x202F; }
@@ -82,36 +85,51 @@ constexpr std::string_view kSaveUnformatted =
 }  // namespace
 
 std::vector<std::string> EntryHint::See(const Shift& shift) {
-  std::vector<std::string> hints;
-  if (groupsTold_ && unitsTold_ && separatorTold_) return hints;
-  std::vector<std::string> formatted;  // what the shift shows of numbers formatted for display
+  if (decided_) return {};
+  ++seen_;
+  bool shows[kKinds] = {false, false, false};
   for (const std::string& entry : shift.entries) {
+    if (entry.size() > kLongestNumber) continue;
     const std::u32string text = Trimmed(CodePoints(entry));
     bool grouped = false;
     const std::size_t length = NumberLength(text, grouped);
     const std::u32string rest = Trimmed(text.substr(length));
     const bool exponent = !rest.empty() && (rest[0] == U'e' || rest[0] == U'E');
-    if (grouped && !groupsTold_) {
-      groupsTold_ = true;
-      formatted.push_back("digits grouped by spaces, as " + Quoted(entry));
-    }
-    if (HasDigit(text.substr(0, length)) && !rest.empty() && !exponent && !IsDigit(rest[0]) && !unitsTold_) {
-      unitsTold_ = true;
-      formatted.push_back("a unit or currency after the number, as " + Quoted(entry));
-    }
-    for (const char32_t mark : {U'.', U','}) {
-      if (mark != separator_ && !separatorTold_ && WrittenWithMark(text, mark)) {
-        separatorTold_ = true;
-        const std::string name(1, static_cast<char>(mark));
-        hints.push_back("the entries write decimals with \"" + name + "\", as " + Quoted(entry) +
-                        ": read them with --separator " + name);
-      }
+    const bool unit = HasDigit(text.substr(0, length)) && !rest.empty() && !exponent && !IsDigit(rest[0]);
+    const char32_t mark = separator_ == U',' ? U'.' : U',';
+    const bool otherMark = (separator_ == U'.' || separator_ == U',') && WrittenWithMark(text, mark);
+    for (const auto& [kind, found] : {std::pair{kGrouped, grouped}, std::pair{kUnit, unit}, std::pair{kOtherMark, otherMark}}) {
+      if (!found || shows[kind]) continue;
+      shows[kind] = true;
+      if (example_[kind].empty()) example_[kind] = Quoted(entry);
+      if (kind == kOtherMark) otherMark_ = static_cast<char>(mark);
     }
   }
+  for (int kind = 0; kind < kKinds; ++kind) everyShift_[kind] = everyShift_[kind] && shows[kind];
+  if (seen_ < kShiftsLookedAt) return {};
+  return Decide();
+}
+
+std::vector<std::string> EntryHint::Finish() {
+  if (decided_ || seen_ == 0) return {};
+  return Decide();
+}
+
+std::vector<std::string> EntryHint::Decide() {
+  decided_ = true;
+  std::vector<std::string> hints;
+  std::vector<std::string> formatted;
+  if (everyShift_[kGrouped]) formatted.push_back("digits grouped by spaces, as " + example_[kGrouped]);
+  if (everyShift_[kUnit]) formatted.push_back("a unit or currency after the number, as " + example_[kUnit]);
   if (!formatted.empty()) {
     std::string text = "the entries hold " + formatted[0];
     if (formatted.size() > 1) text += ", and " + formatted[1];
-    hints.insert(hints.begin(), text + std::string(kSaveUnformatted));
+    hints.push_back(text + std::string(kSaveUnformatted));
+  }
+  if (everyShift_[kOtherMark]) {
+    const std::string name(1, otherMark_);
+    hints.push_back("the entries write decimals with \"" + name + "\", as " + example_[kOtherMark] +
+                    ": read them with --separator " + name);
   }
   return hints;
 }
