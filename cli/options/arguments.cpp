@@ -94,7 +94,7 @@ Request Resolve(const Arguments& arguments, char32_t localeSeparator) {
   if (arguments.seed || arguments.refused) throw CliError::Usage("--seed and --refused go with --generate");
   if (arguments.files.size() > 1) throw CliError::Usage("at most one FILE");
   ComputeRequest request;
-  request.read = ReadOptions{arguments.delimiter, separator, arguments.header, std::nullopt};
+  request.read = ReadOptions{arguments.delimiter, separator, arguments.header};
   request.encoding = arguments.encoding;
   request.bom = arguments.bom;
   if (arguments.page) {

@@ -27,7 +27,7 @@ class Report : public ::testing::Test {
     char* output = nullptr;
     std::size_t size = 0;
     std::FILE* out = open_memstream(&output, &size);
-    EXPECT_EQ(WriteDocument(DocumentKind::Handout, in, out, ReadOptions{';', separator, HeaderMode::Auto, std::nullopt}), BatchEnd::InputRead);
+    EXPECT_EQ(WriteDocument(DocumentKind::Handout, in, out, ReadOptions{';', separator, HeaderMode::Auto}), BatchEnd::InputRead);
     std::fclose(in);
     std::fclose(out);
     std::string page(output, size);

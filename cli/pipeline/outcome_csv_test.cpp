@@ -18,7 +18,7 @@ class Batch : public ::testing::Test {
     char* output = nullptr;
     std::size_t outputSize = 0;
     std::FILE* out = open_memstream(&output, &outputSize);
-    EXPECT_EQ(WriteDocument(DocumentKind::OutcomeCsv, in, out, ReadOptions{delimiter, U',', header, std::nullopt}), BatchEnd::InputRead);
+    EXPECT_EQ(WriteDocument(DocumentKind::OutcomeCsv, in, out, ReadOptions{delimiter, U',', header}), BatchEnd::InputRead);
     std::fclose(in);
     std::fclose(out);
     std::string result(output, outputSize);

@@ -34,9 +34,9 @@ std::string QuotingErrorText(long recordLine, const MalformedQuoting& malformed)
   return "The record on line " + std::to_string(recordLine) + " has " + what + ".";
 }
 
-// The form the output takes: the input's, with the mark as the options say.
-TextForm OutputForm(TextForm form, const ReadOptions& options) {
-  form.byteOrderMark = options.byteOrderMark.value_or(form.byteOrderMark);
+// The form the output takes: the input's, with the mark as asked.
+TextForm OutputForm(TextForm form, std::optional<bool> byteOrderMark) {
+  form.byteOrderMark = byteOrderMark.value_or(form.byteOrderMark);
   return form;
 }
 
@@ -54,7 +54,8 @@ ShiftOutcome EvaluateShift(CalculatorState& state, const Shift& shift, char32_t 
   return outcome;
 }
 
-BatchEnd WriteShiftDocument(std::FILE* in, std::FILE* out, const ReadOptions& options, ShiftDocument& document) {
+BatchEnd WriteShiftDocument(std::FILE* in, std::FILE* out, const ReadOptions& options, ShiftDocument& document,
+                            std::optional<bool> byteOrderMark) {
   OutputBuffer output(out);
   document.WriteThrough(&output);
   const bool terminal = ::isatty(::fileno(out)) == 1;
@@ -68,7 +69,7 @@ BatchEnd WriteShiftDocument(std::FILE* in, std::FILE* out, const ReadOptions& op
   bool formTold = false;
   std::optional<std::string> problem;
   for (CsvRecord record; !problem && reader.Next(record);) {
-    if (!std::exchange(formTold, true)) document.TakeForm(OutputForm(reader.Form(), options));
+    if (!std::exchange(formTold, true)) document.TakeForm(OutputForm(reader.Form(), byteOrderMark));
     Tell(hint.See(record));
     TableRecord taken = Taken(table, record);
     if (auto* failure = std::get_if<TableProblem>(&taken)) problem = failure->text;
@@ -93,7 +94,7 @@ BatchEnd WriteShiftDocument(std::FILE* in, std::FILE* out, const ReadOptions& op
   }
   Tell(hint.Finish());
   for (const std::string& text : entryHint.Finish()) Tell(text);
-  if (!formTold) document.TakeForm(OutputForm(reader.Form(), options));
+  if (!formTold) document.TakeForm(OutputForm(reader.Form(), byteOrderMark));
   document.End(output.Text(), table, shifts);
   if (const long empty = table.EmptyRecords(); empty > 0) {
     std::fprintf(stderr, "tpm-calc: %ld empty %s skipped\n", empty, empty == 1 ? "row" : "rows");
@@ -105,9 +106,10 @@ BatchEnd WriteShiftDocument(std::FILE* in, std::FILE* out, const ReadOptions& op
   return BatchEnd::InputRead;
 }
 
-BatchEnd WriteDocument(DocumentKind kind, std::FILE* in, std::FILE* out, const ReadOptions& options) {
+BatchEnd WriteDocument(DocumentKind kind, std::FILE* in, std::FILE* out, const ReadOptions& options,
+                       std::optional<bool> byteOrderMark) {
   const std::unique_ptr<ShiftDocument> document = NewDocument(kind, options);
-  return WriteShiftDocument(in, out, options, *document);
+  return WriteShiftDocument(in, out, options, *document, byteOrderMark);
 }
 
 }  // namespace tpm::cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 
 #include "calc/calculator_state.h"
 #include "calc/shift_evaluation.h"
@@ -27,9 +28,13 @@ enum class BatchEnd { InputRead, ReadFailed, WriteFailed, TableUnreadable };
 // which columns a header left out or where it was repeated, and why a header
 // cannot be read (BatchEnd::TableUnreadable). When `out` is a terminal, each shift is
 // written out as soon as its record is read.
-BatchEnd WriteShiftDocument(std::FILE* in, std::FILE* out, const ReadOptions& options, ShiftDocument& document);
+// The CSV output starts with a UTF-8 byte order mark when `byteOrderMark`
+// says so; without it, when the text read started with one.
+BatchEnd WriteShiftDocument(std::FILE* in, std::FILE* out, const ReadOptions& options, ShiftDocument& document,
+                            std::optional<bool> byteOrderMark = std::nullopt);
 
 // The same for a new document of `kind` (NewDocument).
-BatchEnd WriteDocument(DocumentKind kind, std::FILE* in, std::FILE* out, const ReadOptions& options);
+BatchEnd WriteDocument(DocumentKind kind, std::FILE* in, std::FILE* out, const ReadOptions& options,
+                       std::optional<bool> byteOrderMark = std::nullopt);
 
 }  // namespace tpm::cli

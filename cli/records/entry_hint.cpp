@@ -50,6 +50,12 @@ std::size_t NumberLength(const std::u32string& text, bool& grouped) {
   return at;
 }
 
+// A letter or currency sign that starts a unit: "Kč", "s", "€", "%".
+bool StartsUnit(char32_t c) {
+  return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) ||
+         c == U'$' || c == U'%' || (c >= 0xA2 && c <= 0xA5) || (c >= 0x20A0 && c <= 0x20CF);
+}
+
 bool HasDigit(std::u32string_view text) {
   for (char32_t c : text) {
     if (IsDigit(c)) return true;
@@ -95,7 +101,7 @@ std::vector<std::string> EntryHint::See(const Shift& shift) {
     const std::size_t length = NumberLength(text, grouped);
     const std::u32string rest = Trimmed(text.substr(length));
     const bool exponent = !rest.empty() && (rest[0] == U'e' || rest[0] == U'E');
-    const bool unit = HasDigit(text.substr(0, length)) && !rest.empty() && !exponent && !IsDigit(rest[0]);
+    const bool unit = HasDigit(text.substr(0, length)) && !rest.empty() && !exponent && StartsUnit(rest[0]);
     const char32_t mark = separator_ == U',' ? U'.' : U',';
     const bool otherMark = (separator_ == U'.' || separator_ == U',') && WrittenWithMark(text, mark);
     for (const auto& [kind, found] : {std::pair{kGrouped, grouped}, std::pair{kUnit, unit}, std::pair{kOtherMark, otherMark}}) {

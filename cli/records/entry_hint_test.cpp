@@ -50,6 +50,8 @@ TEST(EntryHint, NoneWhenAShiftReadsOrOnlySomeShowIt) {
     const std::string mark(1, static_cast<char>(separator));
     EXPECT_TRUE(HintsFor(hint, {"28800;-1800;+1800;1e3;1E-3;600;300;0" + mark + "5;;x;Kč;" + mark + "5"}).empty());
   }
+  EntryHint odd(U',');  // what follows the number is no unit
+  EXPECT_TRUE(HintsFor(odd, {"1;2", "1&5", "1\"", "1 2 3"}).empty());
   EntryHint some(U',');
   EXPECT_TRUE(HintsFor(some, {"0.5;28 800", "0,5;28800", "0.5;12 Kč"}).empty());
 }

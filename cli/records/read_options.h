@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 
 #include "calc/enum_array.h"
 #include "calc/input_field.h"
@@ -14,9 +13,6 @@ struct ReadOptions {
   char delimiter = ';';
   char32_t separator = U'.';
   HeaderMode header = HeaderMode::Auto;
-  // Whether the CSV output starts with a UTF-8 byte order mark; none: when
-  // the text read started with one.
-  std::optional<bool> byteOrderMark;
 };
 
 // --bom: yes, no, or auto: a mark when the input had one or was not UTF-8

@@ -91,10 +91,9 @@ void Compute(const ComputeRequest& request) {
   RefuseWritingIntoInput(input, request);
   input.Decode(request.encoding);
   std::optional<PageFile> page = CreatePage(request);
-  ReadOptions read = request.read;
   const SourceForm& form = input.Form();
-  read.byteOrderMark = request.bom == MarkMode::Yes || (request.bom == MarkMode::Auto && (form.byteOrderMark || !form.utf8));
-  const BatchEnd end = WriteDocument(request.document, input.Stream(), page ? page->Stream() : stdout, read);
+  const bool mark = request.bom == MarkMode::Yes || (request.bom == MarkMode::Auto && (form.byteOrderMark || !form.utf8));
+  const BatchEnd end = WriteDocument(request.document, input.Stream(), page ? page->Stream() : stdout, request.read, mark);
   input.Close();
   Finish(end, input, page, request.pageFile.value_or("standard output"));
 }
