@@ -237,4 +237,24 @@ TEST_F(TeacherFiles, TheOutputsByteOrderMark) {
   EXPECT_FALSE(tpm::test::Shell(std::string(TPM_CALC_COMMAND) + " --generate 1").output.starts_with(mark));
 }
 
+// No shift that gives an error reaches students: the worksheet and the key
+// stop at it, naming its line and field, and leave no page.
+TEST_F(TeacherFiles, AWorksheetOrKeyTakesNoErrorRecord) {
+  Table table = kJednotky;
+  table[2][8] = "0.5";
+  const std::filesystem::path input = Write("error.csv", Csv(table));
+  for (const char* kind : {"--worksheet", "--key"}) {
+    SCOPED_TRACE(kind);
+    const std::filesystem::path page = dir_ / "page.html";
+    std::string errors;
+    const ProgramRun run = Run("-s , " + std::string(kind) + " " + Quoted(page.string()), input, &errors);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(errors, "tpm-calc: the record on line 3, field Wjm (Jmenovitá (teoretická) výkonnost výrobního "
+                      "zařízení [kus/s]) gives an error, and no worksheet or key takes one: '0.5' is not a valid "
+                      "floating point value.\n");
+    EXPECT_FALSE(std::filesystem::exists(page));
+  }
+  EXPECT_EQ(Run("-s , --report " + Quoted((dir_ / "handout.html").string()), input).status, 0);
+}
+
 }  // namespace

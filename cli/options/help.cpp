@@ -46,7 +46,8 @@ and every formula with the shift's numbers; else the refusal and its reason,
 or the error, on one page.
 With --worksheet, writes an exercise sheet (two shifts to an A4 page, the
 inputs and an empty box for each indicator); with --key, the compact answer
-key (a table row per shift, landscape A4).
+key (a table row per shift, landscape A4). A record that gives an error
+stops either, naming its line and field.
 
 --generate writes N realistic shifts as CSV with a header and labels, the
 same file for the same N and seed on every machine; K of them (at most 4)

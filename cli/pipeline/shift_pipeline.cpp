@@ -40,6 +40,21 @@ TextForm OutputForm(TextForm form, std::optional<bool> byteOrderMark) {
   return form;
 }
 
+// Why a shift that gives an error stops a worksheet or key: its line, the
+// field whose text the error quotes (its symbol and caption), and the error.
+std::string RefusedError(const Shift& shift, const EvaluationError& error) {
+  std::string field;
+  for (std::size_t i = 0; i < shift.entries.size() && !shift.shapeError; ++i) {
+    if (error.text.find(RepeatableMessage("'" + shift.entries[i] + "'")) != std::string::npos) {
+      const InputDescription& input = kInputs[static_cast<InputField>(i)];
+      field = ", field " + std::string(input.symbol) + " (" + std::string(input.caption) + ")";
+      break;
+    }
+  }
+  return "the record on line " + std::to_string(shift.line) + field + " gives an error, and no worksheet or key "
+         "takes one: " + ValidUtf8Text(error.text);
+}
+
 TableRecord Taken(ShiftTable& table, const CsvRecord& record) {
   if (record.malformed) return table.Unreadable(record.line, QuotingErrorText(record.line, *record.malformed));
   return table.Take(record.fields, record.fieldCount, record.line);
@@ -78,6 +93,10 @@ BatchEnd WriteShiftDocument(std::FILE* in, std::FILE* out, const ReadOptions& op
       ++shifts;
       for (const std::string& text : entryHint.See(*shift)) Tell(text);
       const ShiftOutcome outcome = EvaluateShift(state, *shift, options.separator);
+      if (const auto* error = std::get_if<EvaluationError>(&outcome); error && !document.TakesErrors()) {
+        problem = RefusedError(*shift, *error);
+        break;
+      }
       document.Add(output.Text(), *shift, outcome, state, table);
       if (terminal) {
         output.Flush();
