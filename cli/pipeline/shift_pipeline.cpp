@@ -8,6 +8,7 @@
 
 #include "records/delimiter_hint.h"
 #include "records/entry_hint.h"
+#include "records/error_field.h"
 #include "records/output_buffer.h"
 #include "records/repeated_text.h"
 
@@ -44,12 +45,8 @@ TextForm OutputForm(TextForm form, std::optional<bool> byteOrderMark) {
 // field whose text the error quotes (its symbol and caption), and the error.
 std::string RefusedError(const Shift& shift, const EvaluationError& error) {
   std::string field;
-  for (std::size_t i = 0; i < shift.entries.size() && !shift.shapeError; ++i) {
-    if (error.text.find(RepeatableMessage("'" + shift.entries[i] + "'")) != std::string::npos) {
-      const InputDescription& input = kInputs[static_cast<InputField>(i)];
-      field = ", field " + std::string(input.symbol) + " (" + std::string(input.caption) + ")";
-      break;
-    }
+  if (const std::optional<InputField> quoted = FieldQuotedBy(shift, error.text)) {
+    field = ", field " + std::string(kInputs[*quoted].symbol) + " (" + std::string(kInputs[*quoted].caption) + ")";
   }
   return "the record on line " + std::to_string(shift.line) + field + " gives an error, and no worksheet or key "
          "takes one: " + ValidUtf8Text(error.text);
