@@ -17,7 +17,7 @@
 #include "calc/float_format.h"
 #include "calc/indicator_computation.h"
 #include "calc/str_to_float.h"
-#include "calc/worked_examples.h"
+#include "calc/testing/worked_examples.h"
 #include "pipeline/shift_pipeline.h"
 
 namespace {

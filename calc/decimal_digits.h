@@ -47,10 +47,8 @@ class DecimalDigits {
 // Integer arithmetic alone. For values whose significand times 10^k
 // (|k| <= 27) fits in 128 bits, which covers every display value of the
 // calculator, the digits come from one exact 128-bit multiplication or
-// division; the far ends of the range take big integers. The integer path is
-// why FloatToStr takes 70-87 ns against 167-274 ns for snprintf("%.15Lg"),
-// and Format("%4.4f") 54-75 ns against 146-255 ns for snprintf("%4.4Lf")
-// (make bench, 2-core EPYC).
+// division; the far ends of the range take big integers. The integer path
+// keeps FloatToStr and Format faster than snprintf (bench/RESULTS.md).
 struct SignificantDigits {
   std::uint64_t digits = 0;
   int exponent = 0;

@@ -54,4 +54,11 @@ char32_t ReadDecimalSeparator() { return LocaleDecimalSeparator().value_or(U'.')
 
 void RefreshDecimalSeparator() { DecimalSeparator = ReadDecimalSeparator(); }
 
+bool IsUsableSeparator(char32_t c) {
+  const bool grammar = (c >= U'0' && c <= U'9') || c == U'+' || c == U'-' || c == U'E' || c == U'e' || c == U' ';
+  const bool control = c < 0x20 || c == 0x7F;
+  const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
+  return !grammar && !control && !surrogate && c <= 0x10FFFF;
+}
+
 }  // namespace tpm

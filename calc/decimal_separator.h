@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 namespace tpm {
 
@@ -28,5 +29,16 @@ char32_t ReadDecimalSeparator();
 // DecimalSeparator := ReadDecimalSeparator(). The program calls it at start-up
 // and whenever the system announces changed regional settings.
 void RefreshDecimalSeparator();
+
+// Whether `separator` can be the decimal separator: no character that the
+// number grammar already gives a meaning (a digit, "+", "-", "E", "e", a
+// space), which would make number texts ambiguous, no control character and
+// no lone surrogate. IsUsableSeparator(U',') -> true; IsUsableSeparator(U'E')
+// -> false.
+bool IsUsableSeparator(char32_t separator);
+
+// That rule in words, for the messages that refuse a separator.
+inline constexpr std::string_view kUsableSeparatorRule =
+    "one character that is no digit, sign, space or exponent letter";
 
 }  // namespace tpm

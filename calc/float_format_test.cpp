@@ -6,7 +6,8 @@
 #include <sstream>
 
 #include "decimal_separator.h"
-#include "test_support.h"
+#include "testing/test_data.h"
+#include "testing/test_support.h"
 
 namespace tpm {
 namespace {
@@ -21,74 +22,21 @@ std::string Traced(long double value) {
 }
 
 TEST(FloatToStr, WritesTheGeneralForm) {
-  struct Case {
-    double value;
-    const char* text;
-  };
-  const Case cases[] = {
-      {0.0,                 "0"},
-      {-0.0,                "0"},
-      {25200,               "25200"},
-      {-1,                  "-1"},
-      {3300.25,             "3300,25"},
-      {0.1,                 "0,1"},
-      {2.0 / 3,             "0,666666666666667"},
-      {22200.0 / 7,         "3171,42857142857"},
-      {0.0001,              "0,0001"},               // E = -3: still plain
-      {0.0001234,           "0,0001234"},
-      {0.00009,             "9E-5"},                 // E = -4: scientific
-      {0.00001234,          "1,234E-5"},
-      {999999999999999,     "999999999999999"},
-      {999999999999999.5,   "1E15"},                 // rounds to 10^15 = 10^P
-      {1234567890123456,    "1,23456789012346E15"},
-      {1E20,                "1E20"},
-      {-1.5E-10,            "-1,5E-10"},
-      {1E100,               "1E100"},
-      {120,                 "120"},                  // integer part completed with zeros
-      {1.7976931348623157E308, "1,79769313486232E308"},
-      {4.9406564584124654E-324, "4,94065645841247E-324"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(Traced(c.value));
-    EXPECT_EQ(FloatToStr(c.value, U','), c.text);
+  for (const test::DataRow& row : test::ReadDataTable("float_to_str.tsv")) {
+    const double value = test::TableValue<double>(test::Field(row, "value"));
+    SCOPED_TRACE(Traced(value));
+    EXPECT_EQ(FloatToStr(value, U','), test::Field(row, "text"));
   }
 }
 
+// The columns are the forms as the web page's API names them ("4.4" for "%4.4f").
 TEST(Format, WritesTheFixedForms) {
-  struct Case {
-    double value;
-    const char* f44;  // "%4.4f"
-    const char* f40;  // "%4.0f"
-    const char* f70;  // "%7.0f"
-  };
-  const Case cases[] = {
-      {0.0,                 "0,0000",      "   0",   "      0"},
-      {-0.0,                "0,0000",      "   0",   "      0"},
-      {0.875,               "0,8750",      "   1",   "      1"},
-      {10000.0 / 22200,     "0,4505",      "   0",   "      0"},
-      {0.5,                 "0,5000",      "   1",   "      1"},   // halves away from zero
-      {2.5,                 "2,5000",      "   3",   "      3"},
-      {-0.5,                "-0,5000",     "  -1",   "     -1"},
-      {-2.5,                "-2,5000",     "  -3",   "     -3"},
-      {-0.4,                "-0,4000",     "   0",   "      0"},   // no "-0"
-      {0.01405,             "0,0141",      "   0",   "      0"},   // just below the half, 18 digits say half
-      {-0.00004,            "0,0000",      "   0",   "      0"},
-      {5,                   "5,0000",      "   5",   "      5"},
-      {-20,                 "-20,0000",    " -20",   "    -20"},
-      {1262.5,              "1262,5000",   "1263",   "   1263"},
-      {12345,               "12345,0000",  "12345",  "  12345"},   // longer than w: not cut
-      {122500,              "122500,0000", "122500", " 122500"},
-      {123456789012345.67,  "123456789012345,6720", "123456789012346", "123456789012346"},
-      {1E20,                "1E20",        "1E20",   "   1E20"},    // 10^18 and more: general form
-      {0.99995,             "1,0000",      "   1",   "      1"},   // a carry through all nines
-      {9.99995,             "10,0000",     "  10",   "     10"},   // a carry into a new integer digit
-      {1E-20,               "0,0000",      "   0",   "      0"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(Traced(c.value));
-    EXPECT_EQ(Format(kFixed4_4, c.value, U','), c.f44);
-    EXPECT_EQ(Format(kFixed4_0, c.value, U','), c.f40);
-    EXPECT_EQ(Format(kFixed7_0, c.value, U','), c.f70);
+  for (const test::DataRow& row : test::ReadDataTable("format_fixed.tsv")) {
+    const double value = test::TableValue<double>(test::Field(row, "value"));
+    SCOPED_TRACE(Traced(value));
+    EXPECT_EQ(Format(kFixed4_4, value, U','), test::Field(row, "4.4"));
+    EXPECT_EQ(Format(kFixed4_0, value, U','), test::Field(row, "4.0"));
+    EXPECT_EQ(Format(kFixed7_0, value, U','), test::Field(row, "7.0"));
   }
 }
 

@@ -6,7 +6,7 @@
 
 #include "indicator.h"
 #include "indicator_computation.h"
-#include "worked_examples.h"
+#include "testing/worked_examples.h"
 
 namespace tpm {
 namespace {

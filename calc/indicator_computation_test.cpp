@@ -6,16 +6,16 @@
 #include <string>
 
 #include "exceptions.h"
-#include "worked_examples.h"
+#include "testing/worked_examples.h"
 
 namespace tpm {
 namespace {
 
 using Texts = test::EntryTexts;
-constexpr Texts kExampleA = test::kExampleA.entries;
-constexpr Texts kExampleB = test::kExampleB.entries;
-constexpr Texts kExampleC = test::kExampleC.entries;
-constexpr Texts kExampleD = test::kExampleD.entries;
+const Texts kExampleA = test::kExampleA.entries;
+const Texts kExampleB = test::kExampleB.entries;
+const Texts kExampleC = test::kExampleC.entries;
+const Texts kExampleD = test::kExampleD.entries;
 
 void Enter(CalculatorState& state, const Texts& texts) {
   for (InputField field : AllOf<InputField>()) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "worked_examples.h"
+#include "testing/worked_examples.h"
 
 namespace tpm {
 namespace {

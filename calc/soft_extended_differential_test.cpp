@@ -13,7 +13,7 @@
 #include <tuple>
 #include <utility>
 
-#include "x87_reference.h"
+#include "testing/x87_reference.h"
 
 namespace tpm::x87 {
 namespace {

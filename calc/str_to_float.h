@@ -50,8 +50,8 @@ Extended ValueOf(const NumberSyntax& number);
 
 // Speed: reading accumulates up to 19 digits in a 64-bit integer, exact and
 // the same as the extended steps while below 2^64, and the common case skips
-// the overflow test; StrToFloat takes 32-33 ns per typical entry text against
-// 30-53 ns for strtold (make bench, 2-core EPYC).
+// the overflow test, so that StrToFloat is no slower than strtold
+// (bench/RESULTS.md).
 //
 // A text to an extended number, or EConvertError with the message
 // "'<text>' is not a valid floating point value", the text repeated

@@ -7,7 +7,8 @@
 
 #include "exceptions.h"
 #include "powers_of_ten.h"
-#include "test_support.h"
+#include "testing/test_data.h"
+#include "testing/test_support.h"
 
 namespace tpm {
 namespace {
@@ -16,68 +17,26 @@ using test::SameBits;
 using test::SeparatorScope;
 
 TEST(StrToFloat, AcceptsTheGrammarWithCommaSeparator) {
-  struct Case {
-    const char* text;
-    Extended value;
-  };
-  const Case cases[] = {
-      {" 12,5 ",   12.5},
-      {"+3",       3},
-      {"-,5",      -0.5},
-      {"5,",       5},
-      {",5",       0.5},
-      {",",        0.0},
-      {"-,",       -0.0},                // a "-" negates a zero too
-      {"-0",       -0.0},
-      {"2,5e+1",   25},
-      {"1E-2",     Extended(1) / 100},  // 1 / 1E2, one rounding
-      {"1e",       1},                   // an exponent without digits is 0
-      {"1e+",      1},
-      {"1E0003",   1000},
-      {"0,1",      Extended(1) / 10},
-      {"1E-4999",  0.0},                 // below the extended range: zero, accepted
-      {"00012,50", 12.5},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_TRUE(SameBits(StrToFloat(c.text, U','), c.value)) << static_cast<double>(StrToFloat(c.text, U','));
+  for (const test::DataRow& row : test::ReadDataTable("str_to_float_accepted.tsv")) {
+    const std::string& text = test::Field(row, "text");
+    SCOPED_TRACE(text);
+    const Extended value = test::TableValue<Extended>(test::Field(row, "value"));
+    EXPECT_TRUE(SameBits(StrToFloat(text, U','), value)) << static_cast<double>(StrToFloat(text, U','));
   }
 }
 
 TEST(StrToFloat, RejectsWithTheTextRepeatedUnchanged) {
-  struct Case {
-    std::string text;
-    std::size_t stop;  // where the grammar could not go on
-  };
-  const Case cases[] = {
-      {"12.5",           2},
-      {"1 000",          2},
-      {"- 5",            1},
-      {"   ",            3},
-      {"1,5,3",          3},
-      {"5-",             1},
-      {"",               0},
-      {"+",              1},
-      {"-",              1},
-      {"E5",             0},
-      {"\t5",            0},   // a tab is no space
-      {"5\t",            1},
-      {"1\u00A0000",     1},   // the non-breaking space of grouping
-      {"1E5000",         5},   // "500" reached: the "0" is left over
-      {"1E10000",        6},
-      {"1E+-5",          3},
-      {"1,5 x",          4},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE("'" + c.text + "'");
-    const NumberScan scan = ScanNumberText(c.text, U',');
+  for (const test::DataRow& row : test::ReadDataTable("str_to_float_rejected.tsv")) {
+    const std::string& text = test::Field(row, "text");
+    SCOPED_TRACE("'" + text + "'");
+    const NumberScan scan = ScanNumberText(text, U',');
     EXPECT_FALSE(scan.syntax.has_value());
-    EXPECT_EQ(scan.stop, c.stop);
+    EXPECT_EQ(scan.stop, std::stoul(test::Field(row, "stop")));
     try {
-      StrToFloat(c.text, U',');
+      StrToFloat(text, U',');
       ADD_FAILURE() << "accepted";
     } catch (const EConvertError& e) {
-      EXPECT_EQ(e.Message(), "'" + c.text + "' is not a valid floating point value");
+      EXPECT_EQ(e.Message(), "'" + text + "' is not a valid floating point value");
     }
   }
 }

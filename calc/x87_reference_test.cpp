@@ -12,7 +12,7 @@
 #include "decimal_digits.h"
 #include "powers_of_ten.h"
 #include "str_to_float.h"
-#include "x87_reference.h"
+#include "testing/x87_reference.h"
 
 namespace tpm {
 namespace {

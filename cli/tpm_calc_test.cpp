@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -16,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "calc/worked_examples.h"
+#include "calc/testing/worked_examples.h"
 #include "testing/shell_run.h"
 
 namespace {
@@ -187,8 +188,35 @@ TEST_F(TpmCalcProgram, EveryFailedWriteExitsWithTwo) {
     SCOPED_TRACE(arguments);
     const ProgramRun run = Shell(std::string(kTpmCalc) + " " + arguments + " 2>&1 >/dev/full");
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.output.rfind("tpm-calc: cannot write standard output", 0), 0u) << run.output;
+    EXPECT_EQ(run.output, "tpm-calc: cannot write standard output: No space left on device\n");
   }
+  // Closed, standard output is still standard output, not the input file
+  // that the run opens next.
+  const ProgramRun closed = TpmCalc("-s , " + Quoted(path_) + " >&-");
+  EXPECT_EQ(closed.status, 2);
+  EXPECT_EQ(closed.output, "tpm-calc: cannot write standard output: Bad file descriptor\n");
+}
+
+// Standard error is treated as standard output is: when it is the input
+// file, nothing is written into it, not even the refusal.
+TEST_F(TpmCalcProgram, TellsNothingIntoItsInput) {
+  const std::string input = Contents(path_);
+  const std::string file = Quoted(path_);
+  for (const std::string& arguments : {file + " 2>>" + file + " >/dev/full", "--report /dev/stderr " + file + " 2>>" + file,
+                                       "< " + file + " 2>>" + file + " >/dev/null"}) {
+    SCOPED_TRACE(arguments);
+    const ProgramRun run = Shell(std::string(kTpmCalc) + " -s , " + arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(Contents(path_), input);
+  }
+}
+
+// Empty rows of any width and blank lines are skipped, and counted.
+TEST_F(TpmCalcProgram, CountsTheEmptyRowsItSkips) {
+  std::ofstream(path_) << Record(tpm::test::kExampleA.entries) << "\n\n" << std::string(40, ';') << "\n";
+  const ProgramRun run = TpmCalc("-s , " + Quoted(path_) + " >/dev/null");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, "tpm-calc: 3 empty rows skipped\n");
 }
 
 // Neither the report nor standard output may be the input file, under any of
@@ -235,6 +263,36 @@ TEST_F(TpmCalcProgram, ReportReplacesItsPageOnlyWhenComplete) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"handout.html", "link.html", "shifts.csv"}));
 }
 
+// The page's name may be a link to a page still to be written, which stays a
+// link; a loop of links, or a page the user may not write, is refused as cp
+// refuses it.
+TEST_F(TpmCalcProgram, PageNamesThatCannotBeWrittenAreRefused) {
+  std::filesystem::create_symlink(dir_ / "new.html", dir_ / "dangling.html");
+  const ProgramRun dangling = TpmCalc("-s , --report " + Quoted(dir_ / "dangling.html") + " " + Quoted(path_));
+  EXPECT_EQ(dangling.status, 0) << dangling.output;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "dangling.html"));
+  EXPECT_NE(Contents(dir_ / "new.html").find("<table>"), std::string::npos);
+
+  std::filesystem::create_symlink(dir_ / "b.html", dir_ / "a.html");
+  std::filesystem::create_symlink(dir_ / "a.html", dir_ / "b.html");
+  const ProgramRun loop = TpmCalc("-s , --report " + Quoted(dir_ / "a.html") + " " + Quoted(path_));
+  EXPECT_EQ(loop.status, 2);
+  EXPECT_EQ(loop.output, "tpm-calc: cannot write " + (dir_ / "a.html").string() + ": Too many levels of symbolic links\n");
+
+  // As the superuser may write any file, the refusal is seen as another user.
+  const std::filesystem::path page = dir_ / "read-only.html";
+  std::ofstream(page) << "earlier page";
+  std::filesystem::permissions(page, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
+  std::filesystem::permissions(dir_, std::filesystem::perms::all);
+  const std::string user = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  if (Shell(user + kTpmCalc + " --version").status != 0) GTEST_SKIP() << "another user cannot run tpm-calc here";
+  const ProgramRun readOnly = Shell(user + kTpmCalc + " -s , --report " + Quoted(page) + " " + Quoted(path_) + " 2>&1");
+  EXPECT_EQ(readOnly.status, 2);
+  EXPECT_EQ(readOnly.output, "tpm-calc: cannot write " + page.string() + ": Permission denied\n");
+  EXPECT_EQ(Contents(page), "earlier page");
+}
+
 TEST_F(TpmCalcProgram, ReportToStandardOutput) {
   const ProgramRun run = TpmCalc("-s , --report - " + Quoted(path_));
   EXPECT_EQ(run.status, 0);
@@ -275,6 +333,27 @@ TEST_F(TpmCalcProgram, MemoryStaysBoundedWhateverTheRecordsWidth) {
   }
 }
 
+// The manual's bound, 64 MB plus six times the longest field, for a field of
+// 50 MB as an entry, quoted or not, and as a label, in the CSV and two pages
+// (a worksheet takes no record that gives an error, so its field is a label).
+TEST_F(TpmCalcProgram, MemoryStaysWithinTheBoundForALongField) {
+  if (kSanitized) GTEST_SKIP() << "memory figures are meaningless under AddressSanitizer";
+  constexpr long kField = 50;
+  const std::string text(kField * 1'000'000, 'L');
+  const std::filesystem::path entry = dir_ / "entry.csv";
+  const std::filesystem::path quoted = dir_ / "quoted.csv";
+  const std::filesystem::path label = dir_ / "label.csv";
+  std::ofstream(entry) << text << ";1;1;1;1;1;1;1;1;1;1;1\n";
+  std::ofstream(quoted) << '"' << text << "\";1;1;1;1;1;1;1;1;1;1;1\n";
+  std::ofstream(label) << text << ";" << Record(tpm::test::kExampleA.entries);
+  for (const auto& [mode, input] : std::vector<std::pair<std::string, std::filesystem::path>>{
+           {"", label}, {"", entry}, {"--report /dev/null ", quoted}, {"--worksheet /dev/null ", label}}) {
+    SCOPED_TRACE(mode + input.filename().string());
+    EXPECT_LT(PeakMebibytes(std::string(kTpmCalc) + " -s , " + mode + Quoted(input) + " >/dev/null"),
+              (64 + 6 * kField) * 1000 * 1000 / (1 << 20));
+  }
+}
+
 // Running out of memory ends the run with one line and status 2, and leaves
 // no page behind.
 TEST_F(TpmCalcProgram, OutOfMemoryExitsWithTwo) {
@@ -293,35 +372,12 @@ TEST_F(TpmCalcProgram, OutOfMemoryExitsWithTwo) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"shifts.csv"}));
 }
 
-// On a terminal each outcome shows as soon as its record has been read:
-// here before the input, one record and a few blocks of blank lines (the
-// input's decoding reads ahead), has ended.
-TEST_F(TpmCalcProgram, OnATerminalEachOutcomeShowsAtOnce) {
-  // A child forked by a test that itself runs under qemu-user spins instead
-  // of starting the shell.
-  if (TPM_CALC_EMULATED) GTEST_SKIP() << "forkpty does not work under the emulator";
-  int input[2];
-  ASSERT_EQ(pipe(input), 0);
-  int terminal = -1;
-  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
-  if (child == 0) {
-    dup2(input[0], STDIN_FILENO);
-    close(input[0]);
-    close(input[1]);
-    execl("/bin/sh", "sh", "-c", TPM_CALC_COMMAND " -s ,", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  ASSERT_GT(child, 0);
-  close(input[0]);
-  const std::string text = "28800;1800;1800;1200;900;600;300;0,5;10000;150;50;12,5\n" + std::string(200000, '\n');
-  for (std::size_t at = 0; at < text.size();) {
-    const ssize_t n = write(input[1], text.data() + at, text.size() - at);
-    ASSERT_GT(n, 0);
-    at += static_cast<std::size_t>(n);
-  }
+// What a terminal shows, read until `expected` shows or `wait` passes.
+std::string ShownUntil(int terminal, const std::string& expected,
+                       std::chrono::milliseconds wait = std::chrono::seconds(10)) {
   std::string shown;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (shown.find("ok;25200;") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  while (shown.find(expected) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
     pollfd ready{terminal, POLLIN, 0};
     if (poll(&ready, 1, 200) <= 0) continue;
     char buffer[256];
@@ -329,12 +385,60 @@ TEST_F(TpmCalcProgram, OnATerminalEachOutcomeShowsAtOnce) {
     if (n <= 0) break;
     shown.append(buffer, static_cast<std::size_t>(n));
   }
-  EXPECT_NE(shown.find("ok;25200;22200;0,4505"), std::string::npos) << shown;
-  close(input[1]);  // the end of the input
-  int status = 0;
-  waitpid(child, &status, 0);
-  close(terminal);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  return shown;
+}
+
+void WriteAll(int descriptor, const std::string& text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const ssize_t n = write(descriptor, text.data() + at, text.size() - at);
+    ASSERT_GT(n, 0);
+    at += static_cast<std::size_t>(n);
+  }
+}
+
+// On a terminal each outcome shows as soon as its record's line is complete,
+// before the input ends: from a pipe, with or without a given encoding, and
+// typed at the terminal itself, where one end of input (Ctrl-D) ends it.
+TEST_F(TpmCalcProgram, OnATerminalEachOutcomeShowsAtOnce) {
+  // A child forked by a test that itself runs under qemu-user spins instead
+  // of starting the shell.
+  if (TPM_CALC_EMULATED) GTEST_SKIP() << "forkpty does not work under the emulator";
+  const std::string record = "28800;1800;1800;1200;900;600;300;0,5;10000;150;50;12,5\n";
+  for (const auto& [options, piped] : std::vector<std::pair<std::string, bool>>{
+           {"", true}, {" -e windows-1250", true}, {" -e utf-8", false}, {" -e windows-1250", false}}) {
+    SCOPED_TRACE(options + (piped ? " from a pipe" : " typed"));
+    int input[2];
+    ASSERT_EQ(pipe(input), 0);
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child == 0) {
+      if (piped) dup2(input[0], STDIN_FILENO);
+      close(input[0]);
+      close(input[1]);
+      execl("/bin/sh", "sh", "-c", (std::string(TPM_CALC_COMMAND " -s ,") + options).c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    ASSERT_GT(child, 0);
+    close(input[0]);
+    WriteAll(piped ? input[1] : terminal, record);
+    const std::string shown = ShownUntil(terminal, "ok;25200;");
+    EXPECT_NE(shown.find("ok;25200;22200;0,4505"), std::string::npos) << shown;
+    if (!piped) WriteAll(terminal, "\x04");  // the end of input, typed once
+    close(input[1]);
+    int status = 0;
+    bool exited = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!(exited = waitpid(child, &status, WNOHANG) == child) && std::chrono::steady_clock::now() < deadline) {
+      ShownUntil(terminal, "\x01", std::chrono::milliseconds(200));  // drains the terminal
+    }
+    if (!exited) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+    }
+    close(terminal);
+    EXPECT_TRUE(exited && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
 }
 
 // A hint about the delimiter is said once, on standard error only.
@@ -354,7 +458,7 @@ TEST_F(TpmCalcProgram, SaysHowLargeALargeHandoutIs) {
   records.close();
   const ProgramRun run = TpmCalc("--report /dev/null " + Quoted(path_));
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.output.rfind("tpm-calc: the handout has 3001 pages in ", 0), 0u) << run.output;
+  EXPECT_EQ(run.output.rfind("tpm-calc: the handout has 3001 shifts in ", 0), 0u) << run.output;
   EXPECT_NE(run.output.find(" MiB of HTML; printing it needs a browser with at least that much memory"),
             std::string::npos) << run.output;
   EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;

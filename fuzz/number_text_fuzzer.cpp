@@ -25,7 +25,7 @@
 #include "calc/exceptions.h"
 #include "calc/float_format.h"
 #include "calc/str_to_float.h"
-#include "calc/x87_reference.h"
+#include "calc/testing/x87_reference.h"
 #include "calc/utf8.h"
 
 namespace {

@@ -80,7 +80,8 @@ Shifts ShiftsIn(const std::string& input, char delimiter) {
     if (record.malformed) {
       table.Unreadable(record.line, "");
       ++shifts.count;
-    } else if (std::holds_alternative<Shift>(table.Take(record.fields, record.fieldCount, record.line))) {
+    } else if (std::holds_alternative<Shift>(
+                   table.Take(record.fields, record.fieldCount, record.line, record.droppedText))) {
       ++shifts.count;
     }
   }

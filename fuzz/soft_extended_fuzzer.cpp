@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "calc/x87_reference.h"
+#include "calc/testing/x87_reference.h"
 
 namespace {
 

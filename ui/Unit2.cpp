@@ -24,7 +24,7 @@ struct Overloaded : Visitors... {
 
 TForm2::TForm2() {
   ui.setupUi(Client());
-  AdoptDesign();
+  AdoptDesign(LabelWidths::WithinDesign);
 
   BindToLayout();
 
@@ -46,19 +46,20 @@ TForm2::TForm2() {
   Bind(ui.Button5, &QPushButton::clicked, this, &TForm2::Button5Click);
 }
 
-// Each input and indicator names its widgets in the core's descriptions. A
-// result label is announced with its caption, which the layout gives only to
-// the label beside it.
+// Each input and indicator names its widgets in the core's descriptions.
 void TForm2::BindToLayout() {
+  const auto text = [](std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  };
   for (InputField field : tpm::AllOf<InputField>()) {
-    entryFields_[field] = Widget<QLineEdit>(tpm::kInputs[field].entryField);
+    const tpm::InputDescription& input = tpm::kInputs[field];
+    entryFields_[field] = Widget<QLineEdit>(input.entryField);
+    tpm::ui::NameEntryField(entryFields_[field], Widget<QLabel>(input.captionLabel), text(input.symbol));
   }
   for (Indicator indicator : tpm::AllOf<Indicator>()) {
     const tpm::IndicatorDescription& description = tpm::kIndicators[indicator];
     resultLabels_[indicator] = Widget<QLabel>(description.resultLabel);
-    tpm::ui::MakeResultLabel(resultLabels_[indicator]);
-    resultLabels_[indicator]->setAccessibleName(QString::fromUtf8(description.caption.data(),
-                                                                  static_cast<qsizetype>(description.caption.size())));
+    tpm::ui::MakeResultLabel(resultLabels_[indicator], Widget<QLabel>(description.captionLabel));
   }
 }
 

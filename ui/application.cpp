@@ -4,6 +4,9 @@
 #include <QEvent>
 #include <QFont>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 #include <QLocale>
 
 #include <cstdio>
@@ -96,6 +99,15 @@ void ReleaseHeldBackMessages() {
   heldBack.clear();
 }
 
+// A PNG picture read by Qt's own reader. A resource name without a suffix,
+// as "MAINICON", would have Qt load its MIME database to find the format,
+// and a reader left to detect it loads every image plug-in.
+QImage ReadPng(const QString& path) {
+  QImageReader reader(path, "png");
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();
+}
+
 // Runs before the Qt application object is built: the floating-point settings
 // hold before any of the program's own computing, and the decimal separator
 // is read before the first window exists.
@@ -112,10 +124,10 @@ int& PrepareRunTime(int& argc) {
 Application::Application(int& argc, char** argv) : qt_(PrepareRunTime(argc), argv) {
   ReleaseHeldBackMessages();
   QApplication::setStyle(new VisibleFocusStyle);
-  InstallQtTranslation(MessagesLocale());
+  InstallQtTranslationWhenNeeded();
   InitResources();
   title = ApplicationTitleFromPath(QCoreApplication::applicationFilePath());
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ReadPng(QStringLiteral(":/MAINICON")))));
   // Lets desktops match the windows to the menu entry tpm.desktop and its
   // icon; the window captions stay "Form1" and "Form2".
   QGuiApplication::setDesktopFileName(QStringLiteral("tpm"));

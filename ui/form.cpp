@@ -1,5 +1,9 @@
 #include "form.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QHash>
@@ -8,10 +12,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QWindow>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "application.h"
 #include "design_fonts.h"
@@ -21,17 +27,44 @@ namespace tpm::ui {
 namespace {
 
 // Layout fonts are sized in points at 96 pixels per inch: 8 pt is 11 px.
-void FontToPixels(QWidget* widget) {
+int PixelSize(const QFont& font) { return qRound(font.pointSizeF() * 96 / 72); }
+
+void FontToPixels(QWidget* widget, bool smallReplacement) {
   QFont font = widget->font();
   if (font.pointSizeF() <= 0) return;
-  font.setPixelSize(qRound(font.pointSizeF() * 96 / 72));
-  if (font.family() == QLatin1String(kDesignFont)) font.setFamily(ReplacementFamily(font.pixelSize()));
+  font.setPixelSize(PixelSize(font));
+  if (font.family() == QLatin1String(kDesignFont)) {
+    font.setFamily(ReplacementFamily(font.pixelSize(), smallReplacement));
+  }
   // Fixed texts need no fallback fonts, and finding them costs the start-up
   // a few milliseconds; entry fields keep them for whatever the user types.
   font.setStyleStrategy(qobject_cast<QLineEdit*>(widget) != nullptr ? QFont::PreferDefault
                                                                     : QFont::NoFontMerging);
   widget->setFont(font);
 }
+
+QString TextOf(const QWidget* widget) {
+  if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
+  if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
+  return {};
+}
+
+// Whether a window's small texts take the small replacement font: where one
+// of them needs it, or where entry fields take any text.
+bool SmallTextsNeedSmallReplacement(const QWidget* client) {
+  for (const QWidget* control : client->findChildren<QWidget*>()) {
+    if (qobject_cast<const QLineEdit*>(control) != nullptr) return true;
+    const QFont& font = control->font();
+    if (font.pointSizeF() > 0 && PixelSize(font) <= kLargestSmallPixelSize &&
+        NeedsSmallReplacement(TextOf(control))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The dynamic property of a caption that holds its designed width.
+constexpr auto kDesignedWidth = "designedWidth";
 
 // The Czech capitals whose marks reach highest above the baseline.
 constexpr char16_t kTallestCapitals[] = u"ČŠŽÁÉÍÚŮÝŘĎŤŇ";
@@ -50,12 +83,33 @@ int MarksHeight(const QFont& font) {
   return *found;
 }
 
+// The width of a label's text with its letters set `spacing` pixels closer.
+int WidthAtSpacing(QLabel* label, QFont font, qreal spacing) {
+  font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+  label->setFont(font);
+  return label->sizeHint().width();
+}
+
+// A caption wider than its designed width in the replacement font has its
+// letters set closer, each by the same fraction of a pixel, until it fits;
+// the letters themselves keep their hinted shapes (the marks stay sharp).
+void NarrowToDesignedWidth(QLabel* label) {
+  const int designed = label->property(kDesignedWidth).toInt();
+  const int natural = label->sizeHint().width();
+  if (designed <= 0 || natural <= designed) return;
+  const QFont font = label->font();
+  const auto letters = static_cast<qreal>(std::max<qsizetype>(label->text().size(), 1));
+  qreal spacing = -(natural - designed) / letters;
+  while (spacing > -2 && WidthAtSpacing(label, font, spacing) > designed) spacing -= 0.05;
+}
+
 // A text label takes the width of its text and the height that holds the
 // marks over Czech capitals: many fonts put those above their ascent, where a
 // label only as high as the font would cut them off. The text sits on the
 // bottom edge, so every label of a font has its baseline at the same height
 // (11 px below the top for the 11 px font, as in the designed layout).
 void FitLabel(QLabel* label) {
+  NarrowToDesignedWidth(label);
   const QFontMetrics metrics(label->font());
   label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
   label->resize(label->sizeHint().width(),
@@ -69,6 +123,13 @@ QRect KeptInside(QRect frame, const QRect& area) {
   frame.moveLeft(std::clamp(frame.left(), area.left(), area.right() + 1 - frame.width()));
   frame.moveTop(std::clamp(frame.top(), area.top(), area.bottom() + 1 - frame.height()));
   return frame;
+}
+
+// The scroll value that shows the pixels first to last in a view of the
+// given size, moved as little as it takes; the first wins where both cannot.
+int ScrolledToShow(int value, int first, int last, int viewSize) {
+  if (last >= value + viewSize) value = last - viewSize + 1;
+  return std::min(value, first);
 }
 
 bool IsButtonKey(int key) {
@@ -92,21 +153,27 @@ TForm::TForm(QWidget* parent) : QScrollArea(parent), client_(new QWidget) {
   setWidgetResizable(false);
   setFocusPolicy(Qt::NoFocus);
   setWidget(client_);
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now != nullptr && client_->isAncestorOf(now)) ScrollIntoView(now);
+  });
 }
 
-void TForm::AdoptDesign() {
+void TForm::AdoptDesign(LabelWidths widths) {
   setWindowTitle(client_->windowTitle());
   setPalette(client_->palette());
   client_->setAutoFillBackground(true);
   viewport()->setBackgroundRole(QPalette::Window);
   viewport()->setAutoFillBackground(true);
 
-  FontToPixels(client_);
   for (QWidget* control : client_->findChildren<QWidget*>()) {
-    if (control->testAttribute(Qt::WA_SetFont)) FontToPixels(control);
     control->installEventFilter(this);  // growth, and the buttons' keys
   }
-  for (QLabel* label : client_->findChildren<QLabel*>()) label->setAutoFillBackground(true);
+  for (QLabel* label : client_->findChildren<QLabel*>()) {
+    label->setAutoFillBackground(true);
+    if (widths == LabelWidths::WithinDesign && !label->text().isEmpty()) {
+      label->setProperty(kDesignedWidth, label->width());
+    }
+  }
   for (QPushButton* button : client_->findChildren<QPushButton*>()) {
     button->setAutoDefault(false);
     button->setDefault(false);
@@ -139,7 +206,10 @@ void TForm::closeEvent(QCloseEvent* event) {
 }
 
 void TForm::showEvent(QShowEvent* event) {
-  if (!shownBefore_) FitLabelsToTexts();
+  if (!shownBefore_) {
+    AdoptFonts();
+    FitLabelsToTexts();
+  }
   QScrollArea::showEvent(event);
   if (shownBefore_) return;
   shownBefore_ = true;
@@ -169,15 +239,33 @@ bool TForm::event(QEvent* event) {
 }
 
 // The designed size includes the frame, which the window manager reports
-// only once it has framed the window: the client area then shrinks by it.
+// only once it has framed the window, and may report in steps (borders first,
+// the title bar later): each time it reports another frame, the window is
+// placed again with that frame inside the designed place and the screen.
+// A maximised, full-screen or minimised window is left to the window manager.
 void TForm::ApplyFrameMargins() {
-  if (framePlaced_ || !isVisible() || windowHandle() == nullptr) return;
+  if (!isVisible() || windowHandle() == nullptr || windowState() != Qt::WindowNoState) return;
   const QMargins frame = windowHandle()->frameMargins();
-  if (frame.isNull()) return;
-  framePlaced_ = true;
+  if (frame.isNull() || frame == placedWithFrame_) return;
+  placedWithFrame_ = frame;
+  // At a fractional scale the frame's extents are rounded to whole pixels of
+  // the layout; one pixel less each way keeps the frame inside all the same.
+  const qreal ratio = windowHandle()->devicePixelRatio();
+  const int rounding = ratio == std::floor(ratio) ? 0 : 1;
   const QRect placed = PlacedFrame();
-  resize(placed.width() - frame.left() - frame.right(), placed.height() - frame.top() - frame.bottom());
+  resize(placed.width() - frame.left() - frame.right() - rounding,
+         placed.height() - frame.top() - frame.bottom() - rounding);
   move(placed.topLeft());
+}
+
+// Wholly where it fits; a control larger than the view shows its top left.
+// (QScrollArea::ensureWidgetVisible would show only an entry field's cursor.)
+void TForm::ScrollIntoView(QWidget* focused) {
+  const QRect box(focused->mapTo(client_, QPoint(0, 0)), focused->size());
+  QScrollBar* horizontal = horizontalScrollBar();
+  QScrollBar* vertical = verticalScrollBar();
+  horizontal->setValue(ScrolledToShow(horizontal->value(), box.left(), box.right(), viewport()->width()));
+  vertical->setValue(ScrolledToShow(vertical->value(), box.top(), box.bottom(), viewport()->height()));
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
@@ -216,6 +304,17 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
   return QScrollArea::eventFilter(watched, event);
 }
 
+// The layout's fonts are replaced when the window first shows, not when it
+// is made: an entry field lays its text out again in each new font, which
+// loads the font, and a window made hidden at start-up then loads none.
+void TForm::AdoptFonts() {
+  const bool smallReplacement = SmallTextsNeedSmallReplacement(client_);
+  FontToPixels(client_, smallReplacement);
+  for (QWidget* control : client_->findChildren<QWidget*>()) {
+    if (control->testAttribute(Qt::WA_SetFont)) FontToPixels(control, smallReplacement);
+  }
+}
+
 // Labels are measured when their window first shows, not when it is made:
 // a window made hidden at start-up then costs the start-up no font loading.
 void TForm::FitLabelsToTexts() {
@@ -239,14 +338,51 @@ void SetCaption(QLabel* label, const QString& text) {
 
 // Selectable by the mouse only: the label then takes the focus on a click,
 // for Ctrl+C, but never from Tab.
-void MakeResultLabel(QLabel* label) {
+void NameEntryField(QLineEdit* field, QLabel* caption, const QString& symbol) {
+  caption->setBuddy(nullptr);
+  field->setAccessibleName(caption->text() + QStringLiteral(", ") + symbol);
+}
+
+namespace {
+
+// The properties of a result label and of its caption label.
+constexpr auto kResultCaption = "resultCaption";      // the caption's text, on the result label
+constexpr auto kSilentCaption = "silentForScreenReaders";  // on the caption label
+
+// A caption label as screen readers see it: static text without a name,
+// which they leave out.
+class SilentCaption : public QAccessibleWidget {
+ public:
+  explicit SilentCaption(QWidget* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+  QString text(QAccessible::Text) const override { return {}; }
+};
+
+QAccessibleInterface* SilentCaptions(const QString&, QObject* object) {
+  if (!object->isWidgetType() || !object->property(kSilentCaption).toBool()) return nullptr;
+  return new SilentCaption(static_cast<QWidget*>(object));
+}
+
+}  // namespace
+
+void MakeResultLabel(QLabel* label, QLabel* caption) {
+  static const bool factoryInstalled = (QAccessible::installFactory(SilentCaptions), true);
+  (void)factoryInstalled;
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   label->setFocusPolicy(Qt::ClickFocus);
+  label->setProperty(kResultCaption, caption->text());
+  label->setAccessibleName(caption->text());
+  caption->setProperty(kSilentCaption, true);
+  // An interface that Qt made for the caption before (while the layout was
+  // set up with a screen reader running) goes; the next is a silent one.
+  const QAccessible::Id made = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(caption));
+  if (dynamic_cast<SilentCaption*>(QAccessible::accessibleInterface(made)) == nullptr) {
+    QAccessible::deleteAccessibleInterface(made);
+  }
 }
 
 void ShowResult(QLabel* label, const QString& text) {
   SetCaption(label, text);
-  label->setAccessibleDescription(text);
+  label->setAccessibleName(label->property(kResultCaption).toString() + u' ' + text);
 }
 
 }  // namespace tpm::ui

@@ -4,6 +4,7 @@
 #include <QScrollArea>
 
 class QLabel;
+class QLineEdit;
 
 namespace tpm::ui {
 
@@ -16,14 +17,23 @@ namespace tpm::ui {
 //    Where that rectangle does not lie within the screen's available area
 //    (task bars excluded), the window moves by the least amount that brings
 //    it inside, and is cut to the area's size where it is larger.
+//    The frame counts as the window manager reports it: each time it reports
+//    another frame (late, or in steps), the window is placed again so, with
+//    that frame, unless it is maximised, full-screen or minimised. At a
+//    fractional scale the client is a pixel smaller each way, so that the
+//    rounding of the frame's extents cannot push the frame off the area.
 //  - Fonts: every font size in the layout is a point size at 96 pixels per
-//    inch and is set as the pixel size it stands for (8 pt -> 11 px).
+//    inch and is set as the pixel size it stands for (8 pt -> 11 px), in the
+//    replacement fonts of design_fonts.h, from the window's first showing on.
 //  - Labels take the size of their text, with room for the marks over
 //    capitals, from the window's first showing on; they are opaque and paint
 //    the window's colour behind their text; a label with a picture keeps its
-//    designed box.
+//    designed box. With LabelWidths::WithinDesign a caption that the
+//    replacement font draws wider than its designed width has its letters
+//    set closer until it fits that width.
 //  - Scrolling: scroll bars appear while controls reach beyond the client
-//    area, also when a label grows.
+//    area, also when a label grows. A control that takes the focus, by the
+//    mouse, the keyboard or the program, is scrolled wholly into view.
 //  - Buttons: Enter and Space press the focused button; the arrow keys move
 //    the focus like Tab and Shift+Tab.
 //  - Focus: when the window first shows, the first control in tab order.
@@ -31,6 +41,8 @@ namespace tpm::ui {
 //    program.
 class TForm : public QScrollArea {
  public:
+  enum class LabelWidths { FitText, WithinDesign };
+
   explicit TForm(QWidget* parent = nullptr);
 
   // Makes the window visible, brings it to the top and activates it.
@@ -39,7 +51,7 @@ class TForm : public QScrollArea {
   QWidget* Client() const { return client_; }
 
  protected:
-  void AdoptDesign();
+  void AdoptDesign(LabelWidths widths = LabelWidths::FitText);
 
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -47,27 +59,36 @@ class TForm : public QScrollArea {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void AdoptFonts();
   void FitLabelsToTexts();
   void FitClientToControls();
   void ApplyFrameMargins();
+  void ScrollIntoView(QWidget* focused);
   QRect PlacedFrame() const;
 
   QWidget* client_;
   QRect outerGeometry_;
-  bool framePlaced_ = false;
+  QMargins placedWithFrame_;  // the frame the window was last placed with
   bool shownBefore_ = false;
 };
 
 // Sets a label's text and lets the label take the text's size.
 void SetCaption(QLabel* label, const QString& text);
 
+// Names an entry field for screen readers by its caption and symbol
+// ("Provozní čas směny [s], Tpcs"). Orca says a field's labelling caption in
+// place of its name, so the caption no longer labels the field.
+void NameEntryField(QLineEdit* field, QLabel* caption, const QString& symbol);
+
 // Makes a label a result label: its text can be selected with the mouse and
 // copied (Ctrl+C or the context menu) while the label stays out of the Tab
-// order.
-void MakeResultLabel(QLabel* label);
+// order. Screen readers hear the caption with the value, from the result
+// label ("Operativní čas směny: 22200"; the caption alone while there is no
+// value), on focus, in flat review and where-am-I; the caption label beside
+// it is silent for them, so that nothing is read twice.
+void MakeResultLabel(QLabel* label, QLabel* caption);
 
-// Sets a result label's text as SetCaption does; screen readers, which name
-// the label by its caption, get the text as the label's description.
+// Sets a result label's text as SetCaption does, and what screen readers hear.
 void ShowResult(QLabel* label, const QString& text);
 
 }  // namespace tpm::ui

@@ -49,19 +49,22 @@ class Layout : public ::testing::Test {
     return control;
   }
 
-  // A label stands where designed, in its font, no more than 15 % off its
-  // designed width (captions in the replacement font are a little wider or
-  // narrower than in the font the layout names).
+  // A label stands where designed, in its font, within its designed width
+  // and no more than 15 % narrower (captions in the replacement font are a
+  // little narrower than in the font the layout names, or narrowed to fit).
+  // The title window has no text that needs the small replacement font.
   static void ExpectLabel(QWidget* form, const DesignedLabel& designed) {
     SCOPED_TRACE(designed.name);
     auto* label = Find<QLabel>(form, designed.name);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->pos(), QPoint(designed.left, designed.top));
     if (designed.width > 0) {
-      EXPECT_LE(std::abs(label->width() - designed.width), designed.width * 0.15) << label->width();
+      EXPECT_LE(label->width(), designed.width);
+      EXPECT_GE(label->width(), designed.width * 0.85);
     }
     EXPECT_EQ(label->font().pixelSize(), designed.pixelSize);
-    EXPECT_EQ(QFontInfo(label->font()).family(), tpm::ui::ReplacementFamily(designed.pixelSize));
+    const bool smallReplacement = form != Form1->Client();
+    EXPECT_EQ(QFontInfo(label->font()).family(), tpm::ui::ReplacementFamily(designed.pixelSize, smallReplacement));
     EXPECT_TRUE(label->autoFillBackground());  // opaque
     // No mark over a capital is cut off at the label's top edge.
     const QFontMetrics metrics(label->font());
@@ -192,7 +195,6 @@ TEST_F(Layout, CalculatorRowsReadAsDesigned) {
     EXPECT_EQ(edit->geometry(), QRect(432, row.editTop, 57, 21));
     EXPECT_LT(caption->geometry().right(), symbol->geometry().left());  // no overlap in the row
     EXPECT_LT(symbol->geometry().right(), edit->geometry().left());
-    EXPECT_EQ(caption->buddy(), edit);
     EXPECT_EQ(caption->palette().color(QPalette::WindowText), QColor(255, 255, 255));
     EXPECT_EQ(edit->palette().color(QPalette::Text), QColor(0, 0, 0));
     EXPECT_EQ(QFontInfo(edit->font()).family(), "DejaVu Sans Condensed");

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "application.h"
@@ -72,6 +73,7 @@ MessageDialog::MessageDialog(const QString& text, const QIcon& icon, QWidget* pa
   layout->setSpacing(12);
   layout->addLayout(row);
   layout->addWidget(ok, 0, Qt::AlignHCenter);
+  if (parent != nullptr) parent->window()->installEventFilter(this);
 }
 
 // A label as wide as the text, wrapped at words to half the screen's width;
@@ -115,6 +117,34 @@ void MessageDialog::showEvent(QShowEvent* event) {
   QRect frame = frameGeometry();
   frame.moveCenter(ScreenOf(this)->geometry().center());
   move(frame.topLeft());
+}
+
+void MessageDialog::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && isVisible() && isMinimized()) {
+    QTimer::singleShot(0, this, &MessageDialog::ComeBack);
+  }
+}
+
+// The window below, minimised while the box is open, brings the box back.
+bool MessageDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange && isVisible() && static_cast<QWidget*>(watched)->isMinimized()) {
+    QTimer::singleShot(0, this, &MessageDialog::ComeBack);
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+// Restores the window below and then the box, on top and active. Runs after
+// the state change has been handled, so that the window manager sees a
+// request of its own.
+void MessageDialog::ComeBack() {
+  if (!isVisible()) return;
+  if (QWidget* below = parentWidget() != nullptr ? parentWidget()->window() : nullptr) {
+    if (below->isMinimized()) below->showNormal();
+  }
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
 }
 
 QWidget* MessageOwner() {

@@ -17,7 +17,11 @@ namespace tpm::ui {
 // manager keeps it above that window and gives it a close button but no
 // minimise or maximise button. A text too long for half the screen's height,
 // or with a word wider than the box, wraps anywhere and scrolls inside the
-// box, so the box and its button stay on the screen.
+// box, so the box and its button stay on the screen. Where the window manager
+// minimises the box all the same (openbox offers it in the window menu, and
+// takes the window below along), the box comes back at once, with its window
+// shown again below it: while it is open the program never has no window on
+// the screen.
 class MessageDialog : public QDialog {
  public:
   MessageDialog(const QString& text, const QIcon& icon, QWidget* parent = nullptr);
@@ -27,9 +31,12 @@ class MessageDialog : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QWidget* MakeTextView(const QString& text);
+  void ComeBack();
 
   QString text_;
   QLabel* iconLabel_ = nullptr;

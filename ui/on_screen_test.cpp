@@ -2,9 +2,11 @@
 // the small and scaled screens): each stands at its designed place where it
 // fits, else moved by the least amount that brings it inside the screen's
 // available area, and no larger than that area, with its controls reachable
-// by the scroll bars.
+// by the scroll bars and scrolled into view as they take the focus. (The
+// frame under a real window manager: window_manager_test.py.)
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -12,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "Unit1.h"
 #include "Unit2.h"
@@ -54,10 +58,16 @@ TEST_F(OnScreen, WindowsOpenWhollyOnTheScreen) {
                    QString("%1,%2 %3x%4 on %5x%6").arg(frame.x()).arg(frame.y()).arg(frame.width())
                        .arg(frame.height()).arg(area.width()).arg(area.height()).toStdString());
     EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
-    EXPECT_EQ(frame, Expected(designed, area));
-    if (area.contains(designed)) {
-      EXPECT_EQ(frame, designed);
-    }
+    // At a fractional scale the frame may come out a pixel short each way,
+    // where the window leaves room for the rounding of its frame's extents.
+    const QRect expected = Expected(designed, area);
+    const qreal ratio = form->devicePixelRatio();
+    const int rounding = ratio == std::floor(ratio) ? 0 : 1;
+    EXPECT_EQ(frame.topLeft(), expected.topLeft());
+    EXPECT_GE(frame.width(), expected.width() - rounding);
+    EXPECT_LE(frame.width(), expected.width());
+    EXPECT_GE(frame.height(), expected.height() - rounding);
+    EXPECT_LE(frame.height(), expected.height());
     form->hide();
   }
   // "Spočítat" can be reached: the window scrolls down to it where it is cut.
@@ -67,6 +77,41 @@ TEST_F(OnScreen, WindowsOpenWhollyOnTheScreen) {
   Form2->ensureWidgetVisible(Form2->ui.Button5);
   const QRect button(Form2->ui.Button5->mapTo(Form2, QPoint(0, 0)), Form2->ui.Button5->size());
   EXPECT_TRUE(Form2->viewport()->geometry().contains(button));
+}
+
+// Every control that takes the focus, by the program or by a click on the
+// part of it in view, is scrolled wholly into view.
+TEST_F(OnScreen, FocusedControlsScrollWhollyIntoView) {
+  Form2->Show();
+  Form2->ui.Button5->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2));
+  QCoreApplication::processEvents();
+  const QRect view = Form2->viewport()->rect();
+  const auto box = [](QWidget* control) {
+    return QRect(control->mapTo(Form2->viewport(), QPoint(0, 0)), control->size());
+  };
+  std::vector<QWidget*> controls;
+  for (QWidget* control : Form2->Client()->findChildren<QWidget*>()) {
+    if (control->focusPolicy() != Qt::NoFocus && control->isVisibleTo(Form2)) controls.push_back(control);
+  }
+  ASSERT_GE(controls.size(), 26u);  // fields, buttons and result labels
+  std::vector<QWidget*> there = controls;
+  there.insert(there.end(), controls.rbegin(), controls.rend());  // and back
+  for (QWidget* control : there) {
+    control->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view.contains(box(control))) << control->objectName().toStdString();
+  }
+  // A click on the visible part of a field that is partly in view.
+  Form2->ui.Button3->setFocus(Qt::OtherFocusReason);
+  for (QLineEdit* field : Form2->Client()->findChildren<QLineEdit*>()) {
+    const QRect part = view.intersected(box(field));
+    if (part.isEmpty() || part == box(field)) continue;
+    QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, part.center() - box(field).topLeft());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(field->hasFocus()) << field->objectName().toStdString();
+    EXPECT_TRUE(view.contains(box(field))) << field->objectName().toStdString();
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "qt_translation.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -12,6 +13,23 @@ namespace tpm::ui {
 namespace {
 
 QTranslator* installed = nullptr;  // owned by the application object
+
+// Sees every event of the application until the first context menu event,
+// installs the translation before the menu is made, and goes.
+class FirstContextMenu : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ContextMenu) {
+      InstallQtTranslation(MessagesLocale());
+      QCoreApplication::instance()->removeEventFilter(this);
+      deleteLater();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
 
 }  // namespace
 
@@ -38,6 +56,11 @@ bool InstallQtTranslation(const QLocale& language) {
   QCoreApplication::installTranslator(translator);
   installed = translator;
   return true;
+}
+
+void InstallQtTranslationWhenNeeded() {
+  QCoreApplication* application = QCoreApplication::instance();
+  application->installEventFilter(new FirstContextMenu(application));
 }
 
 }  // namespace tpm::ui

@@ -15,4 +15,9 @@ QLocale MessagesLocale();
 // the translation installed before; returns whether Czech is installed.
 bool InstallQtTranslation(const QLocale& language);
 
+// Installs the translation for MessagesLocale() when Qt's own texts are first
+// needed, as the first context menu is asked for, and not at start-up, where
+// no window shows any of them.
+void InstallQtTranslationWhenNeeded();
+
 }  // namespace tpm::ui

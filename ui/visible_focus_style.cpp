@@ -1,5 +1,8 @@
 #include "visible_focus_style.h"
 
+#include <QHash>
+#include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOption>
@@ -24,10 +27,23 @@ double Luminance(const QColor& colour) {
   return 0.2126 * Channel(rgb.red()) + 0.7152 * Channel(rgb.green()) + 0.0722 * Channel(rgb.blue());
 }
 
-// The colour behind a button: its parent's window colour.
-QColor Surround(const QWidget* button) {
-  const QWidget* parent = button->parentWidget();
-  return (parent != nullptr ? parent : button)->palette().color(QPalette::Window);
+// The colour behind a control: its parent's window colour.
+QColor Surround(const QWidget* control) {
+  const QWidget* parent = control->parentWidget();
+  return (parent != nullptr ? parent : control)->palette().color(QPalette::Window);
+}
+
+QColor Opposite(const QColor& blackOrWhite) {
+  return blackOrWhite == QColor(Qt::black) ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+// A ring `width` pixels wide along the inside of `rect`.
+void FillRing(QPainter* painter, const QRect& rect, int width, const QColor& colour) {
+  painter->setBrush(colour);
+  painter->drawRect(rect.left(), rect.top(), rect.width(), width);
+  painter->drawRect(rect.left(), rect.bottom() - width + 1, rect.width(), width);
+  painter->drawRect(rect.left(), rect.top(), width, rect.height());
+  painter->drawRect(rect.right() - width + 1, rect.top(), width, rect.height());
 }
 
 }  // namespace
@@ -55,16 +71,52 @@ void VisibleFocusStyle::drawControl(ControlElement element, const QStyleOption* 
   const auto* button = qobject_cast<const QPushButton*>(widget);
   if (element != CE_PushButton || button == nullptr || !(option->state & State_HasFocus)) return;
   const QColor colour = FocusColourFor(option->palette.color(QPalette::Button), Surround(button));
-  const QRect frame = option->rect.adjusted(kInset, kInset, -kInset, -kInset);
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing, false);
   painter->setPen(Qt::NoPen);
-  painter->setBrush(colour);
-  painter->drawRect(frame.left(), frame.top(), frame.width(), kFrameWidth);
-  painter->drawRect(frame.left(), frame.bottom() - kFrameWidth + 1, frame.width(), kFrameWidth);
-  painter->drawRect(frame.left(), frame.top(), kFrameWidth, frame.height());
-  painter->drawRect(frame.right() - kFrameWidth + 1, frame.top(), kFrameWidth, frame.height());
+  FillRing(painter, option->rect.adjusted(kInset, kInset, -kInset, -kInset), kFrameWidth, colour);
   painter->restore();
+}
+
+// An entry field's border as the base style draws it, replaced while the
+// field has the focus.
+void VisibleFocusStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                      const QWidget* widget) const {
+  const bool focusedField = element == PE_FrameLineEdit && (option->state & State_HasFocus) &&
+                            qobject_cast<const QLineEdit*>(widget) != nullptr;
+  if (!focusedField) {
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    return;
+  }
+  const QColor colour = FocusColourFor(UnfocusedFieldBorder(*option), Surround(widget));
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing, false);
+  painter->setPen(Qt::NoPen);
+  FillRing(painter, option->rect, kFrameWidth, colour);
+  FillRing(painter, option->rect.adjusted(kFrameWidth, kFrameWidth, -kFrameWidth, -kFrameWidth), 1,
+           Opposite(colour));
+  painter->restore();
+}
+
+// The colour of an unfocused field's border in the base style, read from the
+// middle of its left edge as drawn on the window's colour; once per palette.
+QColor VisibleFocusStyle::UnfocusedFieldBorder(const QStyleOption& option) const {
+  static QHash<QRgb, QColor> measured;
+  const QColor window = option.palette.color(QPalette::Window);
+  const auto found = measured.constFind(window.rgba());
+  if (found != measured.constEnd()) return *found;
+  QImage image(12, 12, QImage::Format_ARGB32);
+  image.fill(window);
+  QStyleOptionFrame unfocused;
+  unfocused.QStyleOption::operator=(option);
+  unfocused.rect = image.rect();
+  unfocused.state &= ~State_HasFocus;
+  unfocused.lineWidth = 1;
+  {
+    QPainter painter(&image);
+    QProxyStyle::drawPrimitive(PE_FrameLineEdit, &unfocused, &painter, nullptr);
+  }
+  return *measured.insert(window.rgba(), image.pixelColor(0, image.height() / 2));
 }
 
 }  // namespace tpm::ui

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QMenu>
 #include <QLabel>
@@ -25,7 +26,7 @@
 #include "application.h"
 #include "calc/decimal_separator.h"
 #include "calc/indicator_computation.h"
-#include "calc/worked_examples.h"
+#include "calc/testing/worked_examples.h"
 #include "message_dialog.h"
 #include "qt_translation.h"
 #include "visible_focus_style.h"
@@ -37,9 +38,9 @@ using tpm::InputField;
 using tpm::ui::Application;
 
 using Texts = tpm::test::EntryTexts;
-constexpr Texts kExampleA = tpm::test::kExampleA.entries;
-constexpr Texts kExampleD = tpm::test::kExampleD.entries;
-constexpr tpm::test::ResultTexts kResultsA = tpm::test::kExampleA.results;
+const Texts kExampleA = tpm::test::kExampleA.entries;
+const Texts kExampleD = tpm::test::kExampleD.entries;
+const tpm::test::ResultTexts kResultsA = tpm::test::kExampleA.results;
 
 QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
@@ -378,6 +379,35 @@ TEST_F(Windows, ButtonFocusIsVisibleOnTeal) {
   EXPECT_EQ(tpm::ui::FocusColourFor(QColor(30, 30, 30), QColor(0, 0, 128)), QColor(Qt::white));
 }
 
+// A focused entry field is framed all round in one colour that stands out at
+// least 3:1 against the teal window and against the border it replaces, with
+// a line inside that stands out against the field's white.
+TEST_F(Windows, EntryFieldFocusIsVisibleOnTeal) {
+  OpenCalculator();
+  QLineEdit* field = Form2->ui.Edit4;
+  field->setFocus(Qt::MouseFocusReason);
+  const QImage focused = field->grab().toImage();
+  Form2->ui.Edit5->setFocus(Qt::TabFocusReason);
+  const QImage unfocused = field->grab().toImage();
+  const int middle = focused.height() / 2;
+  const QColor frame = focused.pixelColor(0, middle);
+  const QColor border = unfocused.pixelColor(0, middle);
+  int ring = 0;
+  int framed = 0;
+  for (int y = 0; y < focused.height(); ++y) {
+    for (int x = 0; x < focused.width(); ++x) {
+      if (x >= 2 && y >= 2 && x < focused.width() - 2 && y < focused.height() - 2) continue;
+      ++ring;
+      if (focused.pixelColor(x, y) == frame) ++framed;
+    }
+  }
+  EXPECT_EQ(framed, ring);  // two pixels wide, all round
+  EXPECT_GE(tpm::ui::ContrastRatio(frame, QColor(0, 128, 128)), 3.0);
+  EXPECT_GE(tpm::ui::ContrastRatio(frame, border), 3.0) << border.name().toStdString();
+  EXPECT_GE(tpm::ui::ContrastRatio(focused.pixelColor(2, middle), field->palette().color(QPalette::Base)), 3.0);
+  EXPECT_EQ(unfocused.pixelColor(0, middle), border);  // and back when the focus leaves
+}
+
 TEST_F(Windows, EnterOnAFreshStartEndsTheProgram) {
   Form1->hide();
   Application::DestroyForms();
@@ -462,19 +492,27 @@ TEST_F(Windows, LocaleChangeRereadsTheSeparator) {
   else qputenv("LC_ALL", previous);
 }
 
-TEST_F(Windows, ScreenReadersHearTheCaptions) {
-  QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(Form2->ui.Edit10);
-  ASSERT_NE(edit, nullptr);
-  EXPECT_EQ(edit->text(QAccessible::Name),
-            QString::fromUtf8("Počet neshodných výrobků v důsledku chybného výrobního procesu [kus]"));
-  QAccessibleInterface* result = QAccessible::queryAccessibleInterface(Form2->ui.Label40);
-  ASSERT_NE(result, nullptr);
-  EXPECT_EQ(result->text(QAccessible::Name), QString::fromUtf8("Celková efektivita výrobního zařízení:"));
-  EXPECT_EQ(result->text(QAccessible::Description), "");
+// Screen readers name an entry field by its caption and symbol, and hear a
+// result's caption with its value from the result label, the caption label
+// being silent (what Orca makes of this is accessibility_test.py's).
+TEST_F(Windows, ScreenReadersHearCaptionsSymbolsAndValues) {
+  const auto name = [](QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name).toStdString();
+  };
+  EXPECT_EQ(name(Form2->ui.Edit10), "Počet neshodných výrobků v důsledku chybného výrobního procesu [kus], Zchyb");
+  EXPECT_TRUE(QAccessible::queryAccessibleInterface(Form2->ui.Edit10)->relations(QAccessible::Label).isEmpty());
+  EXPECT_EQ(name(Form2->ui.Label40), "Celková efektivita výrobního zařízení:");  // no value yet
   OpenCalculator();
   Type(kExampleA);
   Compute();
-  EXPECT_EQ(result->text(QAccessible::Description), "0,6806");  // the value beside the caption
+  for (Indicator indicator : tpm::AllOf<Indicator>()) {
+    const tpm::IndicatorDescription& result = tpm::kIndicators[indicator];
+    SCOPED_TRACE(result.name);
+    EXPECT_EQ(name(Form2->ResultLabel(indicator)),
+              std::string(result.caption) + " " + std::string(kResultsA[static_cast<std::size_t>(indicator)]));
+    QWidget* caption = Form2->Client()->findChild<QWidget*>(Text(result.captionLabel));
+    EXPECT_EQ(name(caption), "");
+  }
 }
 
 // A result is selected with the mouse and copied with Ctrl+C; the labels
@@ -525,6 +563,56 @@ TEST_F(Windows, QtTextsFollowTheWindowsIntoCzech) {
   qunsetenv("LC_MESSAGES");
   if (previous.isNull()) qunsetenv("LC_ALL");
   else qputenv("LC_ALL", previous);
+}
+
+// Qt's translation is loaded when its texts are first needed, by the first
+// context menu, not at start-up.
+TEST_F(Windows, QtTranslationWaitsForTheFirstContextMenu) {
+  const QByteArray previous = qgetenv("LC_ALL");
+  qputenv("LC_ALL", "cs_CZ.UTF-8");
+  tpm::ui::InstallQtTranslation(QLocale::c());  // none
+  tpm::ui::InstallQtTranslationWhenNeeded();
+  OpenCalculator();
+  EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), "&Copy");
+  QLineEdit* field = Form2->ui.Edit1;
+  QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(4, 4), field->mapToGlobal(QPoint(4, 4)));
+  QApplication::sendEvent(field, &request);
+  QMenu* menu = nullptr;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (auto* found = qobject_cast<QMenu*>(window); found != nullptr && found->isVisible()) menu = found;
+  }
+  ASSERT_NE(menu, nullptr);
+  QStringList texts;
+  for (QAction* action : menu->actions()) texts << action->text();
+  EXPECT_TRUE(texts.join(u'|').contains(QString::fromUtf8("&Kopírovat"))) << texts.join(u'|').toStdString();
+  menu->close();
+  tpm::ui::InstallQtTranslation(QLocale::c());
+  if (previous.isNull()) qunsetenv("LC_ALL");
+  else qputenv("LC_ALL", previous);
+}
+
+// A message box that the window manager minimises, or whose calculator it
+// minimises, comes back at once with the calculator below it.
+TEST_F(Windows, MinimisedMessageBoxComesBack) {
+  OpenCalculator();
+  Type(kExampleD);
+  for (const bool calculatorFirst : {false, true}) {
+    SCOPED_TRACE(calculatorFirst ? "calculator minimised" : "box minimised");
+    bool back = false;
+    QTimer::singleShot(0, [&back, calculatorFirst] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (box == nullptr) return;
+      (calculatorFirst ? static_cast<QWidget*>(Form2) : box)->showMinimized();
+      QTimer::singleShot(0, [&back, box] {
+        back = QTest::qWaitFor([box] {
+          return box->isVisible() && !box->isMinimized() && Form2->isVisible() && !Form2->isMinimized();
+        });
+        QTest::keyClick(box->findChild<QPushButton*>("OK"), Qt::Key_Return);
+      });
+    });
+    Compute();
+    EXPECT_TRUE(back);
+  }
 }
 
 TEST_F(Windows, CaptionsAndIcon) {

@@ -1,6 +1,7 @@
 """What the tests in a desktop session share (see test-x11-session): finding
 the program and its controls on the accessibility bus, pressing buttons, and
-worked example A as typed into the fields, by their captions."""
+worked example A as typed into the fields, by their names (caption and
+symbol)."""
 
 import sys
 import time
@@ -8,18 +9,18 @@ import time
 import pyatspi
 
 INPUTS = [
-    ("Provozní čas směny [s]", "28800"),
-    ("Organizační (výrobní) prostoje [s]", "1800"),
-    ("Čas na odpočinek a osobní potřebu [s]", "1800"),
-    ("Prostoj v důsledku preventivní údržby [s]", "1200"),
-    ("Prostoj v důsledku údržby po poruše [s]", "900"),
-    ("Prostoj v důsledku přestavování a seřizování [s]", "600"),
-    ("prostoj v důsledku odstraňování technologických poruch [s]", "300"),
-    ("Jmenovitá (teoretická) výkonnost výrobního zařízení [kus/s]", "0,5"),
-    ("Hrubá produkce za operativní čas směny [kus]", "10000"),
-    ("Počet neshodných výrobků v důsledku chybného výrobního procesu [kus]", "150"),
-    ("Počet neshodných výrobků v důsledku náběhu výroby [kus]", "50"),
-    ("Výrobní cena jednoho výrobku [Kč/kus]", "12,5"),
+    ("Provozní čas směny [s], Tpcs", "28800"),
+    ("Organizační (výrobní) prostoje [s], Torg", "1800"),
+    ("Čas na odpočinek a osobní potřebu [s], Tosob", "1800"),
+    ("Prostoj v důsledku preventivní údržby [s], Tpu", "1200"),
+    ("Prostoj v důsledku údržby po poruše [s], Tup", "900"),
+    ("Prostoj v důsledku přestavování a seřizování [s], Tps", "600"),
+    ("prostoj v důsledku odstraňování technologických poruch [s], Ttp", "300"),
+    ("Jmenovitá (teoretická) výkonnost výrobního zařízení [kus/s], Wjm", "0,5"),
+    ("Hrubá produkce za operativní čas směny [kus], Qh", "10000"),
+    ("Počet neshodných výrobků v důsledku chybného výrobního procesu [kus], Zchyb", "150"),
+    ("Počet neshodných výrobků v důsledku náběhu výroby [kus], Znab", "50"),
+    ("Výrobní cena jednoho výrobku [Kč/kus], CV", "12,5"),
 ]
 
 def wait_for(what, find, seconds=20.0):
@@ -70,7 +71,7 @@ def press(app, name):
 
 
 def type_entries(app, entries):
-    """Types each (caption, text) into the entry field announced by that caption."""
-    for caption, text in entries:
-        field = wait_for(f'entry field "{caption}"', lambda c=caption: find(app, pyatspi.ROLE_TEXT, c))
+    """Types each (name, text) into the entry field of that name."""
+    for name, text in entries:
+        field = wait_for(f'entry field "{name}"', lambda n=name: find(app, pyatspi.ROLE_TEXT, n))
         field.queryEditableText().setTextContents(text)

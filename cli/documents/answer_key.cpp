@@ -14,14 +14,15 @@ constexpr std::string_view kTitle = "TPM – klíč správných odpovědí";
 
 constexpr std::string_view kStyle = R"(body { font-family: $sans; font-size: 9.5pt; color: $ink; margin: 0; }
 h1 { font-size: 12pt; margin: 0 0 2mm; color: $accent; }
-table { border-collapse: collapse; width: 100%; }
+table { border-collapse: collapse; width: 100%; table-layout: fixed; }
+th:first-child { width: 16%; }
 thead { display: table-header-group; }
 tr { break-inside: avoid; page-break-inside: avoid; }
 th { background: $head; font-size: 8pt; font-weight: bold; text-align: left; vertical-align: bottom; padding: 0.6mm 1mm; line-height: 1.1; }
 td { padding: 0.35mm 1mm; border-bottom: 0.2mm solid $rule; line-height: 1.2; }
-td.result { font-family: $mono; white-space: pre; text-align: right; }
-td.label { font-weight: bold; white-space: nowrap; }
-td.message { font-style: italic; }
+td.result { font-family: $mono; white-space: pre-wrap; overflow-wrap: anywhere; text-align: right; }
+td.label { font-weight: bold; overflow-wrap: anywhere; }
+td.message { font-style: italic; overflow-wrap: anywhere; }
 td.error { color: $error; }
 tbody tr:nth-child(even) td { background: #f4f8f8; }
 @page { size: A4 landscape; margin: 9mm 10mm; }
@@ -54,7 +55,9 @@ class AnswerKey : public ShiftDocument {
 
   void Add(std::string& out, const Shift& shift, const ShiftOutcome& outcome, const CalculatorState& /*state*/,
            const ShiftTable& /*table*/) override {
-    out += "<tr><td class=\"label\">" + HtmlText(ShiftTitle(shift)) + "</td>";
+    out += "<tr><td class=\"label\">";
+    AppendLongHtmlText(out, ShiftTitle(shift));
+    out += "</td>";
     constexpr std::string_view kAcross = " colspan=\"11\"";
     if (const auto* texts = std::get_if<IndicatorTexts>(&outcome)) {
       for (const std::string& text : *texts) out += "<td class=\"result\">" + HtmlText(text) + "</td>";

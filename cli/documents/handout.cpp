@@ -77,20 +77,10 @@ std::string_view Trimmed(std::string_view text) {
   return first == std::string_view::npos ? text : text.substr(first);
 }
 
-// Appends an entry text as a table cell, escaped piece by piece and written
-// out as the page fills, so that a long text costs little more than itself.
+// Appends an entry text as a table cell.
 void AppendEntryCell(std::string& out, std::string_view text, ShiftDocument& document) {
-  constexpr std::size_t kPiece = 1 << 14;
   out += "<td class=\"entry\">";
-  while (!text.empty()) {
-    std::size_t piece = std::min(text.size(), kPiece);
-    // A piece ends before a character's continuation bytes, three at most.
-    const auto continues = [&] { return piece < text.size() && (static_cast<unsigned char>(text[piece]) & 0xC0) == 0x80; };
-    for (int back = 0; back < 3 && continues(); ++back) --piece;
-    AppendHtmlText(out, text.substr(0, piece));
-    text.remove_prefix(piece);
-    document.WritePending();
-  }
+  document.AppendLongHtmlText(out, text);
   out += "</td>";
 }
 
@@ -242,8 +232,9 @@ void AppendError(std::string& out, std::string_view text) {
 
 void AppendSection(std::string& out, const Shift& shift, const ShiftOutcome& outcome, const CalculatorState& state,
                    char32_t separator, ShiftDocument& document) {
-  out += "<section class=\"record\"><h1>" + Escaped(ShiftTitle(shift)) + "</h1><p class=\"note\">Řádek vstupu " +
-         std::to_string(shift.line) + "</p>";
+  out += "<section class=\"record\"><h1>";
+  document.AppendLongHtmlText(out, ShiftTitle(shift));
+  out += "</h1><p class=\"note\">Řádek vstupu " + std::to_string(shift.line) + "</p>";
   if (const auto* texts = std::get_if<IndicatorTexts>(&outcome)) {
     out += "<div class=\"columns\"><div>";
     AppendInputs(out, shift.entries, document);
@@ -289,7 +280,7 @@ class Handout : public ShiftDocument {
   void Finish(long shifts, std::size_t bytes) override {
     if (shifts <= kLargeReport) return;
     std::fprintf(stderr,
-                 "tpm-calc: the handout has %ld pages in %zu MiB of HTML; printing it needs a browser with at "
+                 "tpm-calc: the handout has %ld shifts in %zu MiB of HTML; printing it needs a browser with at "
                  "least that much memory to spare\n",
                  shifts, (bytes + (1 << 20) - 1) >> 20);
   }

@@ -1,5 +1,6 @@
 #include "documents/outcome_csv.h"
 
+#include <string>
 #include <utility>
 #include <variant>
 
@@ -12,6 +13,12 @@ std::vector<std::string> OutcomeFields(const ShiftOutcome& outcome) {
   std::vector<std::string> fields{std::string(NameOf(KindOf(outcome)))};
   for (std::string& text : OutcomeTexts(outcome)) fields.push_back(std::move(text));
   return fields;
+}
+
+std::string SpreadsheetSafeText(std::string_view text) {
+  constexpr std::string_view kFormulaStarts = "=+-@\t\r";
+  const bool formula = !text.empty() && kFormulaStarts.find(text.front()) != std::string_view::npos;
+  return (formula ? "'" : "") + std::string(text);
 }
 
 std::vector<std::string_view> IndicatorColumnNames() {
@@ -32,15 +39,39 @@ class OutcomeCsv : public ShiftDocument {
            const ShiftTable& table) override {
     WriteHeaderOnce(out, table);
     std::vector<std::string> fields = OutcomeFields(outcome);
-    if (table.HasLabels()) fields.insert(fields.begin(), ValidUtf8Text(shift.label));
+    // The indicator texts are numbers, which a spreadsheet reads as such.
+    if (!std::holds_alternative<IndicatorTexts>(outcome)) fields.back() = SpreadsheetSafeText(fields.back());
+    // Until a record settles whether there are labels, the records before it
+    // (error records, with short texts and no label) wait.
+    if (!table.LabelsSettled()) {
+      held_.push_back(std::move(fields));
+      return;
+    }
+    WriteHeld(out, table);
+    if (table.HasLabels()) fields.insert(fields.begin(), SpreadsheetSafeText(ValidUtf8Text(shift.label)));
+    WriteRecord(out, fields);
+  }
+
+  void End(std::string& out, const ShiftTable& table, long /*shifts*/) override {
+    WriteHeaderOnce(out, table);
+    WriteHeld(out, table);
+  }
+
+ private:
+  std::string_view LineEnd() const { return form_.crlf ? "\r\n" : "\n"; }
+
+  void WriteRecord(std::string& out, const std::vector<std::string>& fields) const {
     const std::vector<std::string_view> views(fields.begin(), fields.end());
     AppendCsvRecord(out, views, delimiter_, LineEnd());
   }
 
-  void End(std::string& out, const ShiftTable& table, long /*shifts*/) override { WriteHeaderOnce(out, table); }
-
- private:
-  std::string_view LineEnd() const { return form_.crlf ? "\r\n" : "\n"; }
+  void WriteHeld(std::string& out, const ShiftTable& table) {
+    for (std::vector<std::string>& fields : held_) {
+      if (table.HasLabels()) fields.insert(fields.begin(), std::string());
+      WriteRecord(out, fields);
+    }
+    held_.clear();
+  }
 
   void WriteHeaderOnce(std::string& out, const ShiftTable& table) {
     if (!std::exchange(started_, true) && form_.byteOrderMark) out += "\xEF\xBB\xBF";
@@ -56,6 +87,7 @@ class OutcomeCsv : public ShiftDocument {
   TextForm form_;
   bool started_ = false;
   bool headerWritten_ = false;
+  std::vector<std::vector<std::string>> held_;
 };
 
 }  // namespace

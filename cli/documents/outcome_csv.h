@@ -20,10 +20,21 @@ inline constexpr std::string_view kOutcomeColumn = "outcome";
 //   overflow) or what is wrong with the record.
 std::vector<std::string> OutcomeFields(const ShiftOutcome& outcome);
 
+// A text field as a spreadsheet opening the CSV takes it for text, not for a
+// formula to run: one that starts with "=", "+", "-", "@", a tab or a carriage
+// return gets a leading apostrophe.
+//   "=HYPERLINK(\"x\")" -> "'=HYPERLINK(\"x\")";  "Směna 1" -> "Směna 1"
+std::string SpreadsheetSafeText(std::string_view text);
+
 // The eleven output column names after kOutcomeColumn: the indicators' names in code.
 std::vector<std::string_view> IndicatorColumnNames();
 
 // One outcome record per shift, fields separated by `delimiter`, in order.
+// Labels and messages are written as SpreadsheetSafeText; indicator texts as
+// they are.
+// Records before the one that settles whether there are labels
+// (ShiftTable::HasLabels) are held back until it comes, then written with an
+// empty label when there are labels.
 // The output mirrors the input: each record starts with the shift's label
 // when the input had labels, and a header leads when the input had one: the
 // label column's name as the input gave it, kOutcomeColumn and the eleven

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "calc/calculator_state.h"
 #include "calc/shift_evaluation.h"
@@ -39,6 +40,11 @@ class ShiftDocument {
   // Writes out the text appended so far once it fills a block, so that a
   // long text need not be held whole.
   void WritePending();
+
+  // Appends `text` escaped as HtmlText does, a piece at a time with the text
+  // so far written out in between, so that a long text costs little more
+  // than itself.
+  void AppendLongHtmlText(std::string& out, std::string_view text);
 
  private:
   OutputBuffer* output_ = nullptr;

@@ -38,13 +38,13 @@ p.error { border: 0.4mm solid $error; padding: 2mm 3mm; }
 constexpr std::string_view kStudentLine =
     "<p class=\"student\">Jméno a příjmení: <span></span> Datum: <span class=\"date\"></span></p>";
 
-void AppendInputs(std::string& out, const Shift& shift) {
+void AppendInputs(std::string& out, const Shift& shift, ShiftDocument& document) {
   out += "<table><tr><th>Zadaná veličina</th><th>Symbol</th><th>Hodnota</th><th>Jednotka</th></tr>";
   for (InputField field : AllOf<InputField>()) {
     out += "<tr><td>" + HtmlText(kInputs[field].Name()) + "</td><td class=\"symbol\">" +
-           HtmlText(kInputs[field].symbol) + "</td><td class=\"entry\">" +
-           HtmlText(shift.entries[static_cast<std::size_t>(field)]) + "</td><td class=\"unit\">" +
-           HtmlText(kInputs[field].Unit()) + "</td></tr>";
+           HtmlText(kInputs[field].symbol) + "</td><td class=\"entry\">";
+    document.AppendLongHtmlText(out, shift.entries[static_cast<std::size_t>(field)]);
+    out += "</td><td class=\"unit\">" + HtmlText(kInputs[field].Unit()) + "</td></tr>";
   }
   out += "</table>";
 }
@@ -66,12 +66,14 @@ class Worksheet : public ShiftDocument {
   void Add(std::string& out, const Shift& shift, const ShiftOutcome& outcome, const CalculatorState& /*state*/,
            const ShiftTable& /*table*/) override {
     if (onPage_ == 0) out += "<div class=\"page\">" + std::string(kStudentLine);
-    out += "<section class=\"shift\"><h1>" + HtmlText(ShiftTitle(shift)) + "</h1>";
+    out += "<section class=\"shift\"><h1>";
+    AppendLongHtmlText(out, ShiftTitle(shift));
+    out += "</h1>";
     if (shift.shapeError) {
       out += "<p class=\"error\">Záznam nelze použít: " + HtmlText(std::get<EvaluationError>(outcome).text) + "</p>";
     } else {
       out += "<div class=\"columns\">";
-      AppendInputs(out, shift);
+      AppendInputs(out, shift, *this);
       AppendAnswerBoxes(out);
       out += "</div><p class=\"refusal\">☐ Pro zadané hodnoty nelze ukazatele spočítat, protože: "
              "……………………………………………………</p>";

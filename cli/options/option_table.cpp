@@ -4,6 +4,7 @@
 
 #include "options/cli_error.h"
 #include "options/value_syntax.h"
+#include "calc/decimal_separator.h"
 
 namespace tpm::cli {
 
@@ -15,7 +16,7 @@ namespace {
 
 void TakeSeparator(Arguments& arguments, std::string_view flag, const char* value) {
   arguments.separator = ParseSeparatorOption(value);
-  if (!arguments.separator) Refuse(flag, "one character that is no digit, sign, space or exponent letter");
+  if (!arguments.separator) Refuse(flag, kUsableSeparatorRule);
 }
 
 void TakeDelimiter(Arguments& arguments, std::string_view flag, const char* value) {
@@ -135,6 +136,7 @@ its fields reads as a number; \fByes\fR: the first record is the header;
       "not UTF-8; a byte order mark decides over it",
       R"roff(The input's encoding: \fButf\-8\fR, \fBwindows\-1250\fR or \fBiso\-8859\-2\fR,
 converted with the C library's iconv. Without it, input whose first 64\ KiB
+(with a terminal as standard output: whatever the first read brings)
 are valid UTF\-8 is read as UTF\-8, and any other as Windows\-1250, the
 encoding in which Czech spreadsheets save "CSV (odd\[u011B]len\[u00FD] st\[u0159]edn\[u00ED]kem)", with a
 one\-line note on standard error. A byte order mark (UTF\-8, UTF\-16, UTF\-32)

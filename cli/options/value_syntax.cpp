@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "calc/decimal_separator.h"
 #include "calc/utf8.h"
 
 namespace tpm::cli {
@@ -21,12 +22,8 @@ std::optional<char32_t> SingleCodePoint(std::string_view text) {
 
 std::optional<char32_t> ParseSeparatorOption(std::string_view text) {
   const std::optional<char32_t> code = SingleCodePoint(text);
-  if (!code) return std::nullopt;
-  const char32_t c = *code;
-  const bool grammar = (c >= U'0' && c <= U'9') || c == U'+' || c == U'-' || c == U'E' ||
-                       c == U'e' || c == U' ';
-  if (grammar || c < 0x20 || c == 0x7F) return std::nullopt;
-  return c;
+  if (!code || !IsUsableSeparator(*code)) return std::nullopt;
+  return code;
 }
 
 std::optional<char> ParseDelimiterOption(std::string_view text) {

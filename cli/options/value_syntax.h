@@ -5,9 +5,8 @@
 
 namespace tpm::cli {
 
-// The code point of a --separator value: exactly one UTF-8 character, and
-// none that the number grammar already gives a meaning (a digit, "+", "-",
-// "E", "e", a space), which would make texts ambiguous.
+// The code point of a --separator value: exactly one UTF-8 character that
+// IsUsableSeparator (calc/decimal_separator.h) accepts.
 std::optional<char32_t> ParseSeparatorOption(std::string_view text);
 
 // A --delimiter value: exactly one ASCII character, not a quote, CR or LF,

@@ -9,7 +9,7 @@
 #include <regex>
 #include <string>
 
-#include "calc/worked_examples.h"
+#include "calc/testing/worked_examples.h"
 #include "documents/html_page.h"
 
 namespace tpm::cli {

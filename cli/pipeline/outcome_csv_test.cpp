@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "calc/worked_examples.h"
+#include "calc/testing/worked_examples.h"
 
 namespace tpm::cli {
 namespace {
@@ -70,6 +70,38 @@ TEST_F(Batch, OtherDelimiterQuotesTextsThatHoldIt) {
 TEST_F(Batch, SkipsEmptyRowsButKeepsEmptyFields) {
   EXPECT_EQ(Run(";;;;;;;;;;;\n" + kExampleA + "\n;;\n"), kOutcomeA);
   EXPECT_EQ(Run(";;;;;;;;;;1;\n"), "error;'' is not a valid floating point value.\n");
+  // However wide, past the fields that are kept too; but not with text there.
+  EXPECT_EQ(Run(std::string(30, ';') + "\n" + std::string(1000, ';') + "\"\"\n" + kExampleA), kOutcomeA);
+  EXPECT_EQ(Run(std::string(30, ';') + "x\n"),
+            "error;The record on line 1 has 31 fields instead of 12 (or 13 with a label first).\n");
+}
+
+// Whether there are labels is settled by the first record of twelve or
+// thirteen fields; the records before it wait and get an empty label.
+TEST_F(Batch, LabelsSettledByTheFirstRecordThatCanBeAShift) {
+  EXPECT_EQ(Run("Ranní \"A\";" + kExampleA + "\n1;2\nOdpolední B;" + kExampleA + "\n"),
+            ";error;The record on line 1 has a quote inside an unquoted field.\n"
+            ";error;The record on line 2 has 2 fields instead of 12 (or 13 with a label first).\n"
+            "Odpolední B;" + kOutcomeA);
+  EXPECT_EQ(Run("1;2\n" + kExampleA + "\nB;" + kExampleA + "\n"),
+            "error;The record on line 1 has 2 fields instead of 12 (or 13 with a label first).\n" + kOutcomeA +
+                kOutcomeA);
+  EXPECT_EQ(Run("1;2\n"), "error;The record on line 1 has 2 fields instead of 12 (or 13 with a label first).\n");
+  // Not held without end.
+  std::string broken;
+  for (long i = 0; i < ShiftTable::kLabelsOpenFor; ++i) broken += "1;2\n";
+  const std::string out = Run(broken + "B;" + kExampleA + "\n");
+  EXPECT_TRUE(out.starts_with("error;") && out.ends_with("\n" + kOutcomeA)) << out.substr(0, 200);
+}
+
+// A text that a spreadsheet would run as a formula is written as text; the
+// indicator texts, negative numbers among them, are written as they are.
+TEST_F(Batch, TextsThatWouldBeFormulasAreNeutralised) {
+  EXPECT_EQ(Run("\"=HYPERLINK(\"\"x\"\")\";" + kExampleA + "\n+cmd|' /C calc'!A0;" + kExampleA + "\n@x;" +
+                kExampleA + "\n\"-1\";" + kExampleA + "\n\"\tx\";" + kExampleA + "\n\"\rx\";" + kExampleA +
+                "\nx=1;" + kExampleA + "\n"),
+            "\"'=HYPERLINK(\"\"x\"\")\";" + kOutcomeA + "'+cmd|' /C calc'!A0;" + kOutcomeA + "'@x;" + kOutcomeA +
+                "'-1;" + kOutcomeA + "'\tx;" + kOutcomeA + "\"'\rx\";" + kOutcomeA + "x=1;" + kOutcomeA);
 }
 
 // A byte order mark and CR LF line ends come back as they went in.

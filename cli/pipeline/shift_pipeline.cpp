@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -54,7 +55,7 @@ std::string RefusedError(const Shift& shift, const EvaluationError& error) {
 
 TableRecord Taken(ShiftTable& table, const CsvRecord& record) {
   if (record.malformed) return table.Unreadable(record.line, QuotingErrorText(record.line, *record.malformed));
-  return table.Take(record.fields, record.fieldCount, record.line);
+  return table.Take(record.fields, record.fieldCount, record.line, record.droppedText);
 }
 
 }  // namespace
@@ -112,12 +113,15 @@ BatchEnd WriteShiftDocument(std::FILE* in, std::FILE* out, const ReadOptions& op
   for (const std::string& text : entryHint.Finish()) Tell(text);
   if (!formTold) document.TakeForm(OutputForm(reader.Form(), byteOrderMark));
   document.End(output.Text(), table, shifts);
-  if (const long empty = table.EmptyRecords(); empty > 0) {
+  if (const long empty = table.EmptyRecords() + reader.BlankLines(); empty > 0) {
     std::fprintf(stderr, "tpm-calc: %ld empty %s skipped\n", empty, empty == 1 ? "row" : "rows");
   }
   const bool written = output.Flush();
   if (reader.ReadFailed()) return BatchEnd::ReadFailed;
-  if (!written) return BatchEnd::WriteFailed;
+  if (!written) {
+    errno = output.Error();
+    return BatchEnd::WriteFailed;
+  }
   document.Finish(shifts, output.Written());
   return BatchEnd::InputRead;
 }

@@ -26,8 +26,9 @@ enum class BatchEnd { InputRead, ReadFailed, WriteFailed, TableUnreadable };
 // skipped, which delimiter the records seem to use when it is not the one
 // given (see DelimiterHint), what spoils the entries' numbers (EntryHint),
 // which columns a header left out or where it was repeated, and why a header
-// cannot be read (BatchEnd::TableUnreadable). When `out` is a terminal, each shift is
-// written out as soon as its record is read.
+// cannot be read (BatchEnd::TableUnreadable). When `out` is a terminal, each
+// shift is written out as soon as its record is read. On BatchEnd::WriteFailed
+// errno says why the write failed.
 // The CSV output starts with a UTF-8 byte order mark when `byteOrderMark`
 // says so; without it, when the text read started with one.
 BatchEnd WriteShiftDocument(std::FILE* in, std::FILE* out, const ReadOptions& options, ShiftDocument& document,

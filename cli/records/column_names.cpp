@@ -1,6 +1,7 @@
 #include "records/column_names.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "calc/utf8.h"
 #include "records/repeated_text.h"
@@ -174,9 +175,13 @@ std::variant<ColumnLayout, std::string> MatchHeader(std::span<const std::string>
   layout.count = fields.size();
   EnumArray<InputField, bool> seen{};
   std::vector<std::size_t> others;
+  bool labelNamed = false;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const std::optional<InputField> field = InputNamed(fields[i]);
     if (!field) {
+      if (IsLabelColumnName(fields[i]) && std::exchange(labelNamed, true)) {
+        return ColumnNamed(i, fields[i]) + " names the label column again";
+      }
       others.push_back(i);
     } else if (seen[*field]) {
       return ColumnNamed(i, fields[i]) + " names " + std::string(kInputs[*field].symbol) + " again";

@@ -57,8 +57,8 @@ ColumnLayout DefaultLayout(bool labelled);
 // When every input is named once, one other column is the label column,
 // whatever its name (one of kLabelColumnNames first, then the first named
 // one, else a nameless first column), and the rest are left out. Otherwise
-// the one-line reason: the column that names nothing, or the input named
-// twice or missing, with the names accepted.
+// the one-line reason: the column that names nothing, the input or the label
+// column named twice, or the input missing, with the names accepted.
 std::variant<ColumnLayout, std::string> MatchHeader(std::span<const std::string> fields, std::size_t fieldCount);
 
 // The one-line note for columns left out, naming them:

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "records/input_encoding.h"
+
 namespace tpm::cli {
 
 namespace {
@@ -30,17 +32,9 @@ bool CsvReader::Refill() {
   if (inputEnded_) return false;
   buffer_.resize(kBlock);
   at_ = 0;
-  // A descriptor is read directly, so that records arriving on a pipe or a
+  // What has arrived is read, so that records arriving on a pipe or a
   // terminal are handled as they come; fread would wait for a full block.
-  const int descriptor = ::fileno(in_);
-  long count;
-  if (descriptor >= 0) {
-    do count = ::read(descriptor, buffer_.data(), buffer_.size());
-    while (count < 0 && errno == EINTR);
-  } else {
-    count = static_cast<long>(std::fread(buffer_.data(), 1, buffer_.size(), in_));
-    if (count == 0 && std::ferror(in_)) count = -1;
-  }
+  const long count = ReadSome(in_, buffer_.data(), buffer_.size());
   buffer_.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
   if (count <= 0) {
     inputEnded_ = true;
@@ -107,7 +101,11 @@ std::variant<CsvReader::FieldEnd, CsvReader::Fault> CsvReader::ReadUnquoted(std:
     if (c == delimiter) return FieldEnd::Delimiter;
     if (TakeLineEnd(c)) return FieldEnd::LineEnd;
     if (c == '"') return Fault{QuoteFault::QuoteInUnquotedField};
-    if (text != nullptr) *text += static_cast<char>(c);
+    if (text != nullptr) {
+      *text += static_cast<char>(c);
+    } else {
+      droppedText_ = true;
+    }
   }
 }
 
@@ -168,7 +166,11 @@ bool CsvReader::Next(CsvRecord& record) {
   record.fieldCount = 0;
   record.malformed.reset();
   record.lineText.clear();
-  for (int c = Peek(); c == '\n' || c == '\r'; c = Peek()) TakeLineEnd(Get());
+  droppedText_ = false;
+  for (int c = Peek(); c == '\n' || c == '\r'; c = Peek()) {
+    TakeLineEnd(Get());
+    ++blankLines_;
+  }
   if (Peek() == kEnd) return false;
   record.line = line_;
   for (;;) {
@@ -188,10 +190,12 @@ bool CsvReader::Next(CsvRecord& record) {
         scratch_.clear();
         return true;
       }
+      if (!kept && !scratch_.empty()) droppedText_ = true;
       scratch_.clear();
     } else {
       end = ReadUnquoted(text);
     }
+    record.droppedText = droppedText_;
     if (const auto* fault = std::get_if<Fault>(&end)) {
       record.malformed = MalformedQuoting{fault->fault, line_};
       if (fault->fault == QuoteFault::QuoteInUnquotedField && record.fieldCount == record.fields.size()) {

@@ -30,6 +30,7 @@ struct CsvRecord {
   // With a quote inside an unquoted field: the record's line as it stands
   // (up to a block), for the hint that another delimiter would read it.
   std::string lineText;
+  bool droppedText = false;  // a field past the kept ones held text
 };
 
 // The form of the input's text, which an output can mirror.
@@ -57,6 +58,9 @@ class CsvReader {
   bool Next(CsvRecord& record);
 
   bool ReadFailed() const { return readFailed_; }
+
+  // How many blank lines (no records) have been passed so far.
+  long BlankLines() const { return blankLines_; }
 
   // The input's form, known once the first line has ended.
   const TextForm& Form() const { return form_; }
@@ -90,6 +94,8 @@ class CsvReader {
   bool formKnown_ = false;
   TextForm form_;
   long line_ = 1;
+  long blankLines_ = 0;
+  bool droppedText_ = false;
   std::string scratch_;
 };
 

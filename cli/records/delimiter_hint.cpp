@@ -44,6 +44,8 @@ bool Digits(const std::string& text) {
 bool SplitNumbers(const CsvRecord& record) {
   constexpr std::size_t kFields = EnumCount<InputField>;
   if (record.malformed || record.fieldCount <= kFields || record.fieldCount > record.fields.size()) return false;
+  // Thirteen fields are a labelled shift, unless the first is a number too.
+  if (record.fieldCount == kFields + 1 && !Digits(record.fields[0])) return false;
   std::size_t splits = 0;
   for (std::size_t i = 0; i + 1 < record.fields.size(); ++i) {
     if (Digits(record.fields[i]) && Digits(record.fields[i + 1])) ++splits;

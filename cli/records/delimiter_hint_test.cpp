@@ -45,6 +45,9 @@ TEST(DelimiterHint, NamesTheDelimiterThatFits) {
   EXPECT_EQ(HintFor(commas + "28800\n"), "");
   EXPECT_EQ(HintFor(split + "a,b,c,d,e,f,g,h,i,j,k,l,m,n\n", ','), "");
   EXPECT_EQ(HintFor(semicolons + commas, ','), "");
+  // Thirteen fields are a label and a shift, not a split number.
+  const std::string labelled = "Směna 1," + std::string(commas);
+  EXPECT_EQ(HintFor(labelled + labelled + labelled + labelled + labelled, ','), "");
 }
 
 }  // namespace

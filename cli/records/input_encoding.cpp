@@ -1,6 +1,7 @@
 #include "records/input_encoding.h"
 
 #include <iconv.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -8,6 +9,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "calc/utf8.h"
 
@@ -50,112 +53,20 @@ void AppendWellFormed(std::string& out, std::string_view text) {
   }
 }
 
-class Decoder {
- public:
-  // `unit`: how many bytes a code unit of the encoding takes (1, 2 or 4).
-  Decoder(std::FILE* in, std::string start, iconv_t converter, std::size_t unit)
-      : in_(in), pending_(std::move(start)), converter_(converter), unit_(unit) {}
-  ~Decoder() {
-    if (converter_ != reinterpret_cast<iconv_t>(-1)) iconv_close(converter_);
+// Reads what `in` has at hand, up to `size` bytes, waiting only while it has
+// nothing: a descriptor is read directly, since fread would wait for all
+// `size` bytes. 0 at the end, -1 on an error.
+long ReadAtHand(std::FILE* in, char* buffer, std::size_t size) {
+  const int descriptor = ::fileno(in);
+  if (descriptor < 0) {
+    const std::size_t n = std::fread(buffer, 1, size, in);
+    return n == 0 && std::ferror(in) ? -1 : static_cast<long>(n);
   }
-
-  // Up to `size` bytes of UTF-8; 0 at the end, -1 on a read error.
-  ssize_t Read(char* buffer, std::size_t size) {
-    while (at_ == decoded_.size()) {
-      if (ended_) return failed_ ? -1 : 0;
-      Refill();
-    }
-    const std::size_t n = std::min(size, decoded_.size() - at_);
-    std::memcpy(buffer, decoded_.data() + at_, n);
-    at_ += n;
-    return static_cast<ssize_t>(n);
-  }
-
- private:
-  void Refill() {
-    decoded_.clear();
-    at_ = 0;
-    std::array<char, kBlock> block;
-    const std::size_t n = std::fread(block.data(), 1, block.size(), in_);
-    pending_.append(block.data(), n);
-    if (n < block.size()) {
-      ended_ = true;
-      failed_ = std::ferror(in_) != 0;
-    }
-    if (converter_ == reinterpret_cast<iconv_t>(-1)) {
-      const std::size_t keep = ended_ ? 0 : OpenSequenceLength(pending_);
-      const std::string_view ready(pending_.data(), pending_.size() - keep);
-      AppendWellFormed(decoded_, ready);
-      pending_.erase(0, ready.size());
-    } else {
-      pending_.erase(0, Convert());
-    }
-  }
-
-  // Converts what is pending; returns how many bytes it took. A character cut
-  // by the end of the block waits for the next one; an undefined byte or
-  // unit, or a character cut by the end of the input, becomes U+FFFD.
-  std::size_t Convert() {
-    std::array<char, 4 * kBlock> out;
-    char* from = pending_.data();
-    std::size_t left = pending_.size();
-    while (left > 0) {
-      char* to = out.data();
-      std::size_t room = out.size();
-      const std::size_t result = iconv(converter_, &from, &left, &to, &room);
-      decoded_.append(out.data(), static_cast<std::size_t>(to - out.data()));
-      if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
-      if (errno == EINVAL && !ended_) break;
-      decoded_ += kReplacement;
-      const std::size_t skipped = std::min(left, errno == EINVAL ? left : unit_);
-      from += skipped;
-      left -= skipped;
-    }
-    return pending_.size() - left;
-  }
-
-  std::FILE* in_;
-  std::string pending_;
-  iconv_t converter_;
-  std::size_t unit_;
-  std::string decoded_;
-  std::size_t at_ = 0;
-  bool ended_ = false;
-  bool failed_ = false;
-};
-
-ssize_t ReadDecoded(void* cookie, char* buffer, std::size_t size) {
-  return static_cast<Decoder*>(cookie)->Read(buffer, size);
+  long n;
+  do n = ::read(descriptor, buffer, size);
+  while (n < 0 && errno == EINTR);
+  return n;
 }
-
-int CloseDecoded(void* cookie) {
-  delete static_cast<Decoder*>(cookie);
-  return 0;
-}
-
-// Whether `text` is UTF-8, allowing a sequence cut by the end of a full block.
-bool IsUtf8(std::string_view text, bool cut) {
-  if (cut) text.remove_suffix(OpenSequenceLength(text));
-  while (!text.empty()) {
-    const Utf8Character character = DecodeUtf8(text);
-    if (!character.codePoint) return false;
-    text.remove_prefix(character.length);
-  }
-  return true;
-}
-
-}  // namespace
-
-std::optional<Encoding> ParseEncodingOption(std::string_view text) {
-  std::string name;
-  for (char c : text) name += LowerAscii(c);
-  if (name == "utf-8" || name == "utf8") return Encoding::Utf8;
-  if (name == "windows-1250" || name == "cp1250") return Encoding::Windows1250;
-  if (name == "iso-8859-2" || name == "latin2") return Encoding::Iso8859_2;
-  return std::nullopt;
-}
-
-namespace {
 
 // A byte order mark and the encoding it stands for, as iconv names it.
 struct Mark {
@@ -208,12 +119,165 @@ const char* IconvName(Encoding encoding) {
   return nullptr;
 }
 
+// Whether `start` may still grow into a longer byte order mark.
+bool MarkMayGrow(std::string_view start) {
+  for (const Mark& mark : kMarks) {
+    if (mark.bytes.size() > start.size() && mark.bytes.starts_with(start)) return true;
+  }
+  return false;
+}
+
+// The first bytes of `in`: up to a block, or with `promptly` what the first
+// read brings (more while they may begin a byte order mark). `ended` tells
+// whether the input ended (or failed) on the way.
+std::string ReadStart(std::FILE* in, bool promptly, bool& ended, bool& failed) {
+  std::string start(kBlock, '\0');
+  std::size_t have = 0;
+  while (have < start.size() && !ended) {
+    const long n = ReadAtHand(in, start.data() + have, start.size() - have);
+    if (n <= 0) {
+      ended = true;
+      failed = n < 0;
+    } else {
+      have += static_cast<std::size_t>(n);
+    }
+    if (promptly && !MarkMayGrow(std::string_view(start.data(), have))) break;
+  }
+  start.resize(have);
+  return start;
+}
+
+class Decoder {
+ public:
+  // `unit`: how many bytes a code unit of the encoding takes (1, 2 or 4).
+  Decoder(std::FILE* in, std::string start, bool ended, bool failed, iconv_t converter, std::size_t unit)
+      : in_(in), pending_(std::move(start)), converter_(converter), unit_(unit), ended_(ended), failed_(failed) {}
+  ~Decoder() {
+    if (converter_ != reinterpret_cast<iconv_t>(-1)) iconv_close(converter_);
+  }
+
+  // Up to `size` bytes of UTF-8; 0 at the end, -1 on a read error.
+  ssize_t Read(char* buffer, std::size_t size) {
+    while (at_ == decoded_.size()) {
+      if (ended_ && pending_.empty()) return failed_ ? -1 : 0;
+      Refill();
+    }
+    const std::size_t n = std::min(size, decoded_.size() - at_);
+    std::memcpy(buffer, decoded_.data() + at_, n);
+    at_ += n;
+    return static_cast<ssize_t>(n);
+  }
+
+ private:
+  void Refill() {
+    decoded_.clear();
+    at_ = 0;
+    // The start, already read, is decoded before anything more is read.
+    const bool fresh = !std::exchange(started_, true) && !pending_.empty();
+    if (!fresh && !ended_) {
+      std::array<char, kBlock> block;
+      const long n = ReadAtHand(in_, block.data(), block.size());
+      if (n > 0) {
+        pending_.append(block.data(), static_cast<std::size_t>(n));
+      } else {
+        ended_ = true;
+        failed_ = n < 0;
+      }
+    }
+    if (converter_ == reinterpret_cast<iconv_t>(-1)) {
+      const std::size_t keep = ended_ ? 0 : OpenSequenceLength(pending_);
+      const std::string_view ready(pending_.data(), pending_.size() - keep);
+      AppendWellFormed(decoded_, ready);
+      pending_.erase(0, ready.size());
+    } else {
+      pending_.erase(0, Convert());
+    }
+  }
+
+  // Converts what is pending; returns how many bytes it took. A character cut
+  // by the end of the block waits for the next one; an undefined byte or
+  // unit, or a character cut by the end of the input, becomes U+FFFD.
+  std::size_t Convert() {
+    std::array<char, 4 * kBlock> out;
+    char* from = pending_.data();
+    std::size_t left = pending_.size();
+    while (left > 0) {
+      char* to = out.data();
+      std::size_t room = out.size();
+      const std::size_t result = iconv(converter_, &from, &left, &to, &room);
+      decoded_.append(out.data(), static_cast<std::size_t>(to - out.data()));
+      if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+      if (errno == EINVAL && !ended_) break;
+      decoded_ += kReplacement;
+      const std::size_t skipped = std::min(left, errno == EINVAL ? left : unit_);
+      from += skipped;
+      left -= skipped;
+    }
+    return pending_.size() - left;
+  }
+
+  std::FILE* in_;
+  std::string pending_;
+  iconv_t converter_;
+  std::size_t unit_;
+  std::string decoded_;
+  std::size_t at_ = 0;
+  bool ended_ = false;
+  bool failed_ = false;
+  bool started_ = false;
+};
+
+// The decoded streams open now, with their decoders, for ReadSome.
+std::vector<std::pair<std::FILE*, Decoder*>>& OpenStreams() {
+  static std::vector<std::pair<std::FILE*, Decoder*>> streams;
+  return streams;
+}
+
+ssize_t ReadDecoded(void* cookie, char* buffer, std::size_t size) {
+  return static_cast<Decoder*>(cookie)->Read(buffer, size);
+}
+
+int CloseDecoded(void* cookie) {
+  std::erase_if(OpenStreams(), [&](const auto& open) { return open.second == cookie; });
+  delete static_cast<Decoder*>(cookie);
+  return 0;
+}
+
+// Whether `text` is UTF-8, allowing a sequence cut by the end of a full block.
+bool IsUtf8(std::string_view text, bool cut) {
+  if (cut) text.remove_suffix(OpenSequenceLength(text));
+  while (!text.empty()) {
+    const Utf8Character character = DecodeUtf8(text);
+    if (!character.codePoint) return false;
+    text.remove_prefix(character.length);
+  }
+  return true;
+}
+
 }  // namespace
 
-std::FILE* OpenDecoded(std::FILE* in, std::optional<Encoding> encoding, std::string& note, SourceForm* form) {
-  std::string start(kBlock, '\0');
-  start.resize(std::fread(start.data(), 1, start.size(), in));
-  const bool cut = start.size() == kBlock;
+std::optional<Encoding> ParseEncodingOption(std::string_view text) {
+  std::string name;
+  for (char c : text) name += LowerAscii(c);
+  if (name == "utf-8" || name == "utf8") return Encoding::Utf8;
+  if (name == "windows-1250" || name == "cp1250") return Encoding::Windows1250;
+  if (name == "iso-8859-2" || name == "latin2") return Encoding::Iso8859_2;
+  return std::nullopt;
+}
+
+long ReadSome(std::FILE* stream, char* buffer, std::size_t size) {
+  for (const auto& [open, decoder] : OpenStreams()) {
+    if (open == stream) return decoder->Read(buffer, size);
+  }
+  return ReadAtHand(stream, buffer, size);
+}
+
+std::FILE* OpenDecoded(std::FILE* in, std::optional<Encoding> encoding, std::string& note, SourceForm* form,
+                       bool promptly) {
+  bool ended = false;
+  bool failed = false;
+  std::string start = ReadStart(in, promptly, ended, failed);
+  const bool cut = !ended;
   const char* from = nullptr;
   std::size_t unit = 1;
   SourceForm found;
@@ -252,9 +316,9 @@ std::FILE* OpenDecoded(std::FILE* in, std::optional<Encoding> encoding, std::str
       return nullptr;
     }
   }
-  auto decoder = std::make_unique<Decoder>(in, std::move(start), converter, unit);
+  auto decoder = std::make_unique<Decoder>(in, std::move(start), ended, failed, converter, unit);
   std::FILE* decoded = fopencookie(decoder.get(), "rb", {ReadDecoded, nullptr, nullptr, CloseDecoded});
-  if (decoded != nullptr) decoder.release();
+  if (decoded != nullptr) OpenStreams().emplace_back(decoded, decoder.release());
   return decoded;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -18,15 +19,17 @@ class OutputBuffer {
     if (pending_.size() >= kBlock) Flush();
   }
 
-  // Writes all pending text; false if any write so far failed.
+  // Writes all pending text; false if any write so far failed (Error says why).
   bool Flush() {
-    if (!pending_.empty() && std::fwrite(pending_.data(), 1, pending_.size(), out_) != pending_.size()) {
-      failed_ = true;
-    }
+    if (!pending_.empty() && std::fwrite(pending_.data(), 1, pending_.size(), out_) != pending_.size()) Fail();
     written_ += pending_.size();
     pending_.clear();
-    return !failed_ && std::fflush(out_) == 0;
+    if (!failed_ && std::fflush(out_) != 0) Fail();
+    return !failed_;
   }
+
+  // The errno of the first failed write, 0 when none failed.
+  int Error() const { return error_; }
 
   // How many bytes have been handed on so far.
   std::size_t Written() const { return written_; }
@@ -35,7 +38,13 @@ class OutputBuffer {
   static constexpr std::size_t kBlock = 1 << 16;
   std::FILE* out_;
   std::string pending_;
+  void Fail() {
+    if (!failed_) error_ = errno;
+    failed_ = true;
+  }
+
   bool failed_ = false;
+  int error_ = 0;
   std::size_t written_ = 0;
 };
 

@@ -43,6 +43,26 @@ mode_t ModeFor(const std::string& target) {
   return 0666 & ~mask;
 }
 
+// The file a target names once its symbolic links are followed, even when
+// the last one points at nothing yet; false with errno ELOOP on a loop.
+bool FollowLinks(std::filesystem::path& path) {
+  constexpr int kMostLinks = 40;  // as the kernel's own limit
+  std::error_code error;
+  for (int links = 0; std::filesystem::is_symlink(path, error); ++links) {
+    if (links == kMostLinks) {
+      errno = ELOOP;
+      return false;
+    }
+    const std::filesystem::path to = std::filesystem::read_symlink(path, error);
+    if (error) {
+      errno = error.value();
+      return false;
+    }
+    path = to.is_absolute() ? to : path.parent_path() / to;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<PageFile> PageFile::Create(const std::string& target) {
@@ -53,10 +73,10 @@ std::optional<PageFile> PageFile::Create(const std::string& target) {
     if (stream == nullptr) return std::nullopt;
     return PageFile(stream, "", target);
   }
-  std::error_code ignored;
-  const std::filesystem::path path = std::filesystem::is_symlink(target, ignored)
-                                         ? std::filesystem::weakly_canonical(target, ignored)
-                                         : std::filesystem::path(target);
+  std::filesystem::path path = target;
+  if (!FollowLinks(path)) return std::nullopt;
+  // A page the user may not write is refused, as cp refuses it.
+  if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) return std::nullopt;
   std::string temporary = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
   const int descriptor = ::mkstemp(temporary.data());
   if (descriptor < 0) return std::nullopt;

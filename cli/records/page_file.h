@@ -11,6 +11,8 @@ namespace tpm::cli {
 // never leaves a partial page and never harms an existing one. A target that
 // is a symbolic link keeps the link: the file it points to is replaced. A
 // target that is no regular file, such as /dev/null, is written directly.
+// A target that exists and that the user may not write is refused (EACCES),
+// as cp refuses it; a loop of links is refused with ELOOP.
 class PageFile {
  public:
   // Creates the temporary file; nothing, with errno set, when it cannot.

@@ -49,20 +49,24 @@ std::optional<TableRecord> ShiftTable::RepeatedHeader(std::span<const std::strin
                       (columns_ ? "in the first header" : "in the records before it, which have none")};
 }
 
-Shift ShiftTable::Unreadable(long line, std::string error) {
-  // Like any first shift, it settles whether the output has labels: it
-  // cannot have them from a later record.
-  first_ = false;
-  if (!labels_) labels_ = false;
+Shift ShiftTable::NextShift(long line) {
   Shift shift;
   shift.number = ++shifts_;
   shift.line = line;
+  if (!labels_ && shifts_ >= kLabelsOpenFor) labels_ = false;
+  return shift;
+}
+
+Shift ShiftTable::Unreadable(long line, std::string error) {
+  first_ = false;
+  Shift shift = NextShift(line);
   shift.shapeError = std::move(error);
   return shift;
 }
 
-TableRecord ShiftTable::Take(std::span<const std::string> fields, std::size_t fieldCount, long line) {
-  const bool empty = fieldCount == fields.size() &&
+TableRecord ShiftTable::Take(std::span<const std::string> fields, std::size_t fieldCount, long line,
+                             bool droppedText) {
+  const bool empty = !droppedText &&
                      std::all_of(fields.begin(), fields.end(), [](const std::string& f) { return f.empty(); });
   if (empty) {
     ++emptyRecords_;
@@ -81,9 +85,10 @@ TableRecord ShiftTable::Take(std::span<const std::string> fields, std::size_t fi
 
 Shift ShiftTable::ShiftOf(std::span<const std::string> fields, std::size_t fieldCount, long line) {
   constexpr std::size_t kInputCount = EnumCount<InputField>;
-  Shift shift;
-  shift.number = ++shifts_;
-  shift.line = line;
+  if (!labels_ && !columns_ && (fieldCount == kInputCount || fieldCount == kInputCount + 1)) {
+    labels_ = fieldCount == kInputCount + 1;
+  }
+  Shift shift = NextShift(line);
   if (columns_) {
     if (fieldCount != columns_->count) {
       shift.shapeError = RecordHas(line) + Plural(fieldCount) + " instead of " +
@@ -95,7 +100,6 @@ Shift ShiftTable::ShiftOf(std::span<const std::string> fields, std::size_t field
     for (InputField field : AllOf<InputField>()) shift.entries.push_back(fields[columns_->input[field]]);
     return shift;
   }
-  if (!labels_) labels_ = fieldCount == kInputCount + 1;
   if (fieldCount != kInputCount && fieldCount != kInputCount + 1) {
     shift.shapeError = RecordHas(line) + Plural(fieldCount) + " instead of " + std::to_string(kInputCount) +
                        " (or " + std::to_string(kInputCount + 1) + " with a label first).";

@@ -60,8 +60,11 @@ class ShiftTable {
   explicit ShiftTable(HeaderMode mode) : mode_(mode) {}
 
   // `fields` are the record's first fields, `fieldCount` how many it has,
-  // `line` the input line on which it starts (named in shape errors).
-  TableRecord Take(std::span<const std::string> fields, std::size_t fieldCount, long line = 0);
+  // `line` the input line on which it starts (named in shape errors),
+  // `droppedText` whether a field past `fields` held text. A record whose
+  // fields are all empty, however many, is an EmptyRecord.
+  TableRecord Take(std::span<const std::string> fields, std::size_t fieldCount, long line = 0,
+                   bool droppedText = false);
 
   // A record that cannot be read as fields (broken quoting), as a shift
   // whose shape error is `error`.
@@ -69,8 +72,12 @@ class ShiftTable {
 
   bool HasHeader() const { return columns_.has_value(); }
   // Whether the output carries labels: the header has a label column, or,
-  // without one, the first shift had thirteen fields.
+  // without one, the first shift of twelve or thirteen fields had thirteen.
+  // Shifts before that one (broken quoting, other numbers of fields) leave it
+  // open, up to kLabelsOpenFor of them; after those it is settled as no labels.
   bool HasLabels() const { return labels_.value_or(false); }
+  bool LabelsSettled() const { return labels_.has_value(); }
+  static constexpr long kLabelsOpenFor = 1000;
   // The label column's name as the header gave it ("Label" without a header).
   const std::string& LabelColumnName() const { return labelColumnName_; }
   long EmptyRecords() const { return emptyRecords_; }
@@ -79,6 +86,7 @@ class ShiftTable {
   TableRecord TakeHeader(std::span<const std::string> fields, std::size_t fieldCount);
   std::optional<TableRecord> RepeatedHeader(std::span<const std::string> fields, std::size_t fieldCount, long line);
   Shift ShiftOf(std::span<const std::string> fields, std::size_t fieldCount, long line);
+  Shift NextShift(long line);
 
   HeaderMode mode_;
   bool first_ = true;

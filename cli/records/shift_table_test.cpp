@@ -61,7 +61,8 @@ TEST(ShiftTable, HeaderModes) {
   // A header that is all names but does not name every input once.
   for (const auto& [record, problem] : std::vector<std::pair<std::string, std::string>>{
            {"Label;Tpcs;Torg", "the header lacks Tosob, Tpu, Tup, Tps, Ttp, Wjm, Qh, Zchyb, Znab, CV (a column"},
-           {header + ";tpcs", "column 14 of the header, \"tpcs\", names Tpcs again"}}) {
+           {header + ";tpcs", "column 14 of the header, \"tpcs\", names Tpcs again"},
+           {header + ";Label", "column 14 of the header, \"Label\", names the label column again"}}) {
     ShiftTable table(HeaderMode::Auto);
     EXPECT_TRUE(std::get<TableProblem>(Take(table, record)).text.starts_with(problem));
   }

@@ -15,11 +15,11 @@ InputFile::InputFile(const std::string& path) : path_(path), opened_(stdin) {
   decoded_ = opened_;
 }
 
-void InputFile::Decode(std::optional<Encoding> encoding) {
+void InputFile::Decode(std::optional<Encoding> encoding, bool promptly) {
   // Typed input is UTF-8 and read line by line, not in blocks to be checked.
   if (::isatty(::fileno(opened_)) == 1 && !encoding) return;
   std::string note;
-  decoded_ = OpenDecoded(opened_, encoding, note, &form_);
+  decoded_ = OpenDecoded(opened_, encoding, note, &form_, promptly);
   if (decoded_ == nullptr) {
     throw CliError::Failure(note.empty() ? std::string("cannot convert the input to UTF-8") : note);
   }

@@ -28,8 +28,10 @@ class InputFile {
 
   // Reads the input through a decoder to UTF-8 (OpenDecoded), telling its
   // note on standard error; typed input (a terminal, no `encoding`) is taken
-  // as UTF-8 line by line. Throws CliError::Failure when no decoder opens.
-  void Decode(std::optional<Encoding> encoding);
+  // as UTF-8 line by line. With `promptly`, each piece of input is handed on
+  // as it arrives, and the first decides the encoding when none is given.
+  // Throws CliError::Failure when no decoder opens.
+  void Decode(std::optional<Encoding> encoding, bool promptly);
   // What decoding found at the start of the input (UTF-8 without a mark
   // for typed input).
   const SourceForm& Form() const { return form_; }

@@ -1,5 +1,6 @@
 #include "run/run.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -47,8 +48,33 @@ void WarnOfUnloadableLocale(char32_t separator) {
 
 void Generate(const GenerateRequest& request) {
   if (!WriteGeneratedShifts(stdout, request.generator, request.delimiter, request.separator, request.byteOrderMark)) {
-    throw CliError::Failure("cannot write standard output");
+    throw CliError::Failure(std::string("cannot write standard output: ") + std::strerror(errno));
   }
+}
+
+// A standard descriptor that was closed is opened on /dev/null the wrong way
+// round, so that reading or writing it fails as it would have, and no file
+// that the run opens takes its number (and is then taken for it).
+void OccupyClosedStandardDescriptors() {
+  for (int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
+    const int opened = ::open("/dev/null", descriptor == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+    if (opened != descriptor && opened >= 0) ::close(opened);
+  }
+}
+
+// Standard error is the input file: no message can be told without writing
+// into the input, so they all go nowhere and the run stops.
+void RefuseTellingIntoInput(const InputFile& input) {
+  if (!SameRegularFile(::fileno(input.Opened()), STDERR_FILENO)) return;
+  const int nowhere = ::open("/dev/null", O_WRONLY);
+  if (nowhere >= 0) {
+    ::dup2(nowhere, STDERR_FILENO);
+    ::close(nowhere);
+  } else {
+    ::close(STDERR_FILENO);
+  }
+  throw CliError::Failure("standard error is the input file " + input.Name() + "; refusing to write into it");
 }
 
 // Refuses when the output is the input file itself, which would destroy it
@@ -81,20 +107,25 @@ void Finish(BatchEnd end, const InputFile& input, std::optional<PageFile>& page,
   switch (end) {
     case BatchEnd::InputRead: return;
     case BatchEnd::ReadFailed: throw CliError::Failure("cannot read " + input.Name());
-    case BatchEnd::WriteFailed: throw CliError::Failure("cannot write " + outputName);
+    case BatchEnd::WriteFailed: throw CliError::Failure("cannot write " + outputName + ": " + std::strerror(errno));
     case BatchEnd::TableUnreadable: throw CliError::Told();
   }
 }
 
-void Compute(const ComputeRequest& request) {
+void Compute(const ComputeRequest& request, bool warnOfLocale) {
   InputFile input(request.input);
+  RefuseTellingIntoInput(input);
+  if (warnOfLocale) WarnOfUnloadableLocale(DecimalSeparator);
   RefuseWritingIntoInput(input, request);
-  input.Decode(request.encoding);
+  // Each record shows as soon as its line is complete when the output is a terminal.
+  input.Decode(request.encoding, !request.pageFile && ::isatty(STDOUT_FILENO) == 1);
   std::optional<PageFile> page = CreatePage(request);
   const SourceForm& form = input.Form();
   const bool mark = request.bom == MarkMode::Yes || (request.bom == MarkMode::Auto && (form.byteOrderMark || !form.utf8));
   const BatchEnd end = WriteDocument(request.document, input.Stream(), page ? page->Stream() : stdout, request.read, mark);
+  const int error = errno;
   input.Close();
+  errno = error;
   Finish(end, input, page, request.pageFile.value_or("standard output"));
 }
 
@@ -106,10 +137,14 @@ void Carry(const Arguments& arguments) {
     case Arguments::Asked::Version: return Show(std::string("tpm-calc ") + TPM_VERSION + "\n");
     case Arguments::Asked::Run: break;
   }
-  if (!arguments.separator && !LocaleDecimalSeparator()) WarnOfUnloadableLocale(DecimalSeparator);
+  OccupyClosedStandardDescriptors();
+  const bool warnOfLocale = !arguments.separator && !LocaleDecimalSeparator();
   const Request request = Resolve(arguments, DecimalSeparator);
-  if (const auto* generate = std::get_if<GenerateRequest>(&request)) return Generate(*generate);
-  Compute(std::get<ComputeRequest>(request));
+  if (const auto* generate = std::get_if<GenerateRequest>(&request)) {
+    if (warnOfLocale) WarnOfUnloadableLocale(DecimalSeparator);
+    return Generate(*generate);
+  }
+  Compute(std::get<ComputeRequest>(request), warnOfLocale);
 }
 
 int ExitStatus(const std::function<void()>& run) {

@@ -16,7 +16,7 @@
 #include "Unit2.h"
 #include "application.h"
 #include "calc/decimal_separator.h"
-#include "calc/worked_examples.h"
+#include "calc/testing/worked_examples.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -13,11 +13,12 @@ import path from "node:path";
 import zlib from "node:zlib";
 
 import { launchBrowser } from "../tools/browser.mjs";
+import { describeSite } from "../tools/site-core.mjs";
 import { serve } from "../tools/static-server.mjs";
+import { workedExamples } from "../tools/test-data.mjs";
 
 const RUNS = 21;
 const BATCH = 20000;
-const EXAMPLE = ["28800", "1800", "1800", "1200", "900", "600", "300", "0,5", "10000", "150", "50", "12,5"];
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -56,6 +57,7 @@ async function timeLoad(browser, url, measure) {
 }
 
 async function main(site) {
+  const example = workedExamples(await describeSite(site)).get("A").texts;
   const { raw, sent } = transferSizes(site);
   const server = await serve(site);
   const reference = referenceSite(sent);
@@ -95,7 +97,7 @@ async function main(site) {
         timings.push(((performance.now() - start) * 1000) / batch);
       }
       return timings.sort((a, b) => a - b)[3];
-    }, [EXAMPLE, BATCH]);
+    }, [example, BATCH]);
 
     console.log(`site size: ${(sent / 1024).toFixed(1)} KB as sent (gzip), ${(raw / 1024).toFixed(1)} KB on disk`);
     console.log(`navigation to interactive calculator: ${interactive.toFixed(0)} ms (median of ${RUNS})`);

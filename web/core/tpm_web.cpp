@@ -1,38 +1,49 @@
 // The core's entry points for the page's JavaScript (web/src/tpm-api.js).
 // Texts cross as UTF-8 (address, length) pairs in linear memory; each call
-// leaves its answer, an outcome and its texts, for tpm_answer().
+// leaves its answer, the outcome's name and its texts, for tpm_answer(). The
+// page holds no rule of the calculator's: its description of inputs and
+// indicators, the compute button's visibility and clearing come from here.
 
+#include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <utility>
 #include <vector>
 
 #include "calc/calculator_state.h"
+#include "calc/decimal_separator.h"
+#include "calc/enum_array.h"
 #include "calc/exceptions.h"
 #include "calc/extended.h"
 #include "calc/float_format.h"
-#include "calc/indicator_computation.h"
+#include "calc/indicator.h"
+#include "calc/input_field.h"
+#include "calc/shift_evaluation.h"
 #include "calc/str_to_float.h"
 
 namespace {
-
-enum class Outcome : std::uint32_t { Ok, Refused, Error };
 
 struct TextRef {
   const char* data;
   std::uint32_t size;
 };
 
-// The answer as the JavaScript side reads it: outcome, count, then an
-// (address, length) pair per text.
+std::uint32_t Address(const char* data) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(data)); }
+
+// The answer as the JavaScript side reads it: the outcome's name as an
+// (address, length) pair ("ok", "refused", "error"), the count of texts, then
+// an (address, length) pair per text.
 class Answer {
  public:
-  void Set(Outcome outcome, std::vector<std::string> texts) {
+  void Set(tpm::OutcomeKind outcome, std::vector<std::string> texts) {
     texts_ = std::move(texts);
-    words_.assign({static_cast<std::uint32_t>(outcome), static_cast<std::uint32_t>(texts_.size())});
+    const std::string_view name = tpm::NameOf(outcome);
+    words_.assign({Address(name.data()), static_cast<std::uint32_t>(name.size()),
+                   static_cast<std::uint32_t>(texts_.size())});
     for (const std::string& text : texts_) {
-      words_.push_back(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(text.data())));
+      words_.push_back(Address(text.data()));
       words_.push_back(static_cast<std::uint32_t>(text.size()));
     }
   }
@@ -51,10 +62,100 @@ std::string_view View(const TextRef& text) { return {text.data, text.size}; }
 template <class Conversion>
 void AnswerText(Conversion conversion) {
   try {
-    answer.Set(Outcome::Ok, {conversion()});
+    answer.Set(tpm::OutcomeKind::Ok, {conversion()});
   } catch (const tpm::Exception& failure) {
-    answer.Set(Outcome::Error, {tpm::ErrorReportText(failure.Message())});
+    answer.Set(tpm::OutcomeKind::Error, {tpm::ErrorReportText(failure.Message())});
   }
+}
+
+// The calculator's arithmetic stops before a NaN or an infinity could reach a
+// display form; a caller of the API that passes one gets the error the
+// arithmetic would have raised.
+tpm::Extended Finite(double value) {
+  if (std::isnan(value)) throw tpm::EInvalidOp();
+  if (std::isinf(value)) throw tpm::EOverflow();
+  return tpm::Extended(value);
+}
+
+// The page's calculator panel as the calculator's events see it: the field
+// texts the page sent, changed as those events change them, and the compute
+// button's visibility they leave. The button starts as the fields say.
+class PagePanel final : public tpm::CalculatorWindow {
+ public:
+  explicit PagePanel(const TextRef* texts) {
+    for (tpm::InputField field : tpm::AllOf<tpm::InputField>()) {
+      texts_[field] = View(texts[static_cast<std::size_t>(field)]);
+    }
+    computeButtonVisible_ = tpm::AllInputsFilled(*this);
+  }
+
+  std::string FieldText(tpm::InputField field) const override { return texts_[field]; }
+  void EmptyField(tpm::InputField field) override {
+    if (texts_[field].empty()) return;
+    texts_[field].clear();
+    tpm::InputChanged(state_, *this, field);
+  }
+  void SetComputeButtonVisible(bool visible) override { computeButtonVisible_ = visible; }
+
+  tpm::CalculatorState& State() { return state_; }
+  bool ComputeButtonVisible() const { return computeButtonVisible_; }
+  std::vector<std::string> Texts() const { return {texts_.begin(), texts_.end()}; }
+
+ private:
+  tpm::CalculatorState state_;
+  tpm::EnumArray<tpm::InputField, std::string> texts_;
+  bool computeButtonVisible_ = false;
+};
+
+// A JSON string: quotes, backslashes and control characters escaped.
+std::string Json(std::string_view text) {
+  std::string json = "\"";
+  for (const char character : text) {
+    if (character == '"' || character == '\\') {
+      json += '\\';
+      json += character;
+    } else if (static_cast<unsigned char>(character) < 0x20) {
+      constexpr char kHex[] = "0123456789abcdef";
+      json += "\\u00";
+      json += kHex[character >> 4];
+      json += kHex[character & 0xF];
+    } else {
+      json += character;
+    }
+  }
+  return json + '"';
+}
+
+// {"a":"x","b":"y"} from name and text pairs.
+std::string JsonObject(std::initializer_list<std::pair<std::string_view, std::string_view>> members) {
+  std::string json;
+  for (const auto& [name, text] : members) json += (json.empty() ? "{" : ",") + Json(name) + ":" + Json(text);
+  return json + "}";
+}
+
+// [..] of one object for each enumerator of E, in declared order.
+template <class E, class ObjectOf>
+std::string JsonArray(ObjectOf objectOf) {
+  std::string json = "[";
+  for (E key : tpm::AllOf<E>()) json += (json.size() > 1 ? "," : "") + objectOf(key);
+  return json + "]";
+}
+
+// The calculator's inputs in field order and its indicators in display order,
+// each with its name in code, its caption and the widgets of the calculator
+// window's layout that show it.
+std::string Description() {
+  const std::string inputs = JsonArray<tpm::InputField>([](tpm::InputField field) {
+    const tpm::InputDescription& input = tpm::kInputs[field];
+    return JsonObject({{"name", input.symbol}, {"caption", input.caption}, {"entryField", input.entryField},
+                       {"captionLabel", input.captionLabel}, {"symbolLabel", input.symbolLabel}});
+  });
+  const std::string indicators = JsonArray<tpm::Indicator>([](tpm::Indicator indicator) {
+    const tpm::IndicatorDescription& result = tpm::kIndicators[indicator];
+    return JsonObject({{"name", result.name}, {"caption", result.caption}, {"unit", result.unit},
+                       {"captionLabel", result.captionLabel}, {"resultLabel", result.resultLabel}});
+  });
+  return R"({"inputs":)" + inputs + R"(,"indicators":)" + indicators + "}";
 }
 
 }  // namespace
@@ -66,20 +167,34 @@ const std::uint32_t* tpm_answer() { return answer.Words(); }
 // Twelve entry texts in field order, computed as the calculator window does:
 // the eleven indicator texts, the refusal or the error box's text.
 void tpm_compute(const TextRef* texts, char32_t separator) {
-  tpm::CalculatorState state;
+  tpm::ShiftEntries entries;
   for (tpm::InputField field : tpm::AllOf<tpm::InputField>()) {
-    tpm::RecordInputText(state, field, View(texts[static_cast<std::size_t>(field)]));
+    entries[field] = View(texts[static_cast<std::size_t>(field)]);
   }
-  try {
-    tpm::ComputationOutcome outcome = tpm::ComputeIndicators(state, separator);
-    if (auto* indicatorTexts = std::get_if<tpm::IndicatorTexts>(&outcome)) {
-      answer.Set(Outcome::Ok, {indicatorTexts->begin(), indicatorTexts->end()});
-    } else {
-      answer.Set(Outcome::Refused, {std::string(tpm::RefusalMessage)});
-    }
-  } catch (const tpm::Exception& failure) {
-    answer.Set(Outcome::Error, {tpm::ErrorReportText(failure.Message())});
-  }
+  const tpm::ShiftOutcome outcome = tpm::EvaluateEntries(entries, separator);
+  answer.Set(tpm::KindOf(outcome), tpm::OutcomeTexts(outcome));
+}
+
+// The calculator's description as one JSON text (see Description).
+void tpm_describe() { answer.Set(tpm::OutcomeKind::Ok, {Description()}); }
+
+// The change event of the entry field `field` (0 for Tpcs, in field order)
+// over the twelve field texts the page shows; returns whether the compute
+// button shows after it.
+bool tpm_input_changed(const TextRef* texts, int field) {
+  if (field < 0 || field >= static_cast<int>(tpm::EnumCount<tpm::InputField>)) return false;
+  PagePanel panel(texts);
+  tpm::InputChanged(panel.State(), panel, static_cast<tpm::InputField>(field));
+  return panel.ComputeButtonVisible();
+}
+
+// "Smazat" over the twelve field texts the page shows: the answer is the
+// field texts after it; returns whether the compute button shows after it.
+bool tpm_clear_inputs(const TextRef* texts) {
+  PagePanel panel(texts);
+  tpm::ClearInputs(panel);
+  answer.Set(tpm::OutcomeKind::Ok, panel.Texts());
+  return panel.ComputeButtonVisible();
 }
 
 // A text read as the calculator stores an entry: parsed, then narrowed to a
@@ -87,20 +202,29 @@ void tpm_compute(const TextRef* texts, char32_t separator) {
 double tpm_str_to_float(const TextRef* text, char32_t separator) {
   try {
     const double value = tpm::NarrowToDouble(tpm::StrToFloat(View(*text), separator));
-    answer.Set(Outcome::Ok, {});
+    answer.Set(tpm::OutcomeKind::Ok, {});
     return value;
   } catch (const tpm::Exception& failure) {
-    answer.Set(Outcome::Error, {tpm::ErrorReportText(failure.Message())});
+    answer.Set(tpm::OutcomeKind::Error, {tpm::ErrorReportText(failure.Message())});
     return 0;
   }
 }
 
 void tpm_float_to_str(double value, char32_t separator) {
-  AnswerText([&] { return tpm::FloatToStr(tpm::Extended(value), separator); });
+  AnswerText([&] { return tpm::FloatToStr(Finite(value), separator); });
 }
 
 void tpm_format(int width, int decimals, double value, char32_t separator) {
-  AnswerText([&] { return tpm::Format(tpm::FixedForm{width, decimals}, tpm::Extended(value), separator); });
+  AnswerText([&] { return tpm::Format(tpm::FixedForm{width, decimals}, Finite(value), separator); });
+}
+
+// Whether `separator` can be the decimal separator; the answer is the rule
+// in words when it cannot.
+bool tpm_separator_usable(char32_t separator) {
+  const bool usable = tpm::IsUsableSeparator(separator);
+  answer.Set(usable ? tpm::OutcomeKind::Ok : tpm::OutcomeKind::Error,
+             usable ? std::vector<std::string>{} : std::vector<std::string>{std::string(tpm::kUsableSeparatorRule)});
+  return usable;
 }
 
 }  // extern "C"

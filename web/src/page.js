@@ -1,15 +1,11 @@
 // The behaviour of the two panels: the title panel ("TPM", "Konec") and the
 // calculator panel (twelve fields, eleven results, "Zpět", "Smazat",
-// "Spočítat"). The computation is the core's, through window.tpm.
+// "Spočítat"). The controls are found by the names the site build stamped on
+// them (data-panel, data-command, data-input, data-indicator); the
+// computation, the compute button's visibility and clearing are the core's,
+// through window.tpm.
 (function () {
   "use strict";
-
-  // The entry fields in the order of the calculator's inputs, and the result
-  // labels in the order of its indicators.
-  const ENTRY_FIELDS = ["Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9",
-    "Edit10", "Edit11", "Edit12"].map((name) => document.getElementById(`Form2-${name}`));
-  const RESULT_LABELS = ["Label31", "Label32", "Label33", "Label34", "Label35", "Label36", "Label37", "Label38",
-    "Label39", "Label40", "Label41"].map((name) => document.getElementById(`Form2-${name}`));
 
   // The core's script runs after this one (it is deferred, this one is at
   // the end of the page): window.tpmReady is there by DOMContentLoaded.
@@ -23,44 +19,96 @@
     });
   }
 
-  const titlePanel = document.getElementById("Form1");
-  const calculatorPanel = document.getElementById("Form2");
-  const exitButton = document.getElementById("Form1-Button1");
-  const openButton = document.getElementById("Form1-Button2");
-  const backButton = document.getElementById("Form2-Button3");
-  const clearButton = document.getElementById("Form2-Button4");
-  const computeButton = document.getElementById("Form2-Button5");
+  const titlePanel = document.querySelector('[data-panel="title"]');
+  const calculatorPanel = document.querySelector('[data-panel="calculator"]');
+  const command = (name) => document.querySelector(`[data-command="${name}"]`);
+  const computeButton = command("compute");
   const messageBox = document.getElementById("message-box");
 
-  // The decimal separator: "?separator=," in the address, else the browser's
-  // regional one.
+  // The entry fields in the order of the calculator's inputs, and the result
+  // labels in the order of its indicators, once the core has described them.
+  let core = null;
+  let entryFields = [];
+  let resultLabels = [];
+  function bindControls(api) {
+    core = api;
+    const { inputs, indicators } = api.describe();
+    entryFields = inputs.map(({ name }) => calculatorPanel.querySelector(`[data-input="${name}"]`));
+    resultLabels = indicators.map(({ name }) => calculatorPanel.querySelector(`[data-indicator="${name}"]`));
+  }
+  const fieldTexts = () => entryFields.map((field) => field.value);
+
+  // The decimal separator: "?separator=," in the address, else the one the
+  // student chose with the switch (remembered by the browser), else the
+  // browser's regional one. The core says which characters can be one: a
+  // character of the number grammar in the address is refused, with a note.
+  const STORED_SEPARATOR = "tpm-separator";
+  const SOURCES = { address: "podle adresy stránky", stored: "podle vaší volby", regional: "podle nastavení prohlížeče" };
+
   function regionalSeparator() {
     try {
       const part = new Intl.NumberFormat(navigator.language).formatToParts(1.5).find((p) => p.type === "decimal");
-      if (part && [...part.value].length === 1) return { separator: part.value, source: "regional" };
+      if (part && core.separatorUsable(part.value)) return part.value;
     } catch (ignored) {
       // no regional settings: the point
     }
-    return { separator: ".", source: "regional" };
+    return ".";
   }
 
+  function storedSeparator() {
+    try {
+      return localStorage.getItem(STORED_SEPARATOR);
+    } catch (ignored) {
+      return null;  // storage switched off
+    }
+  }
+
+  let switchedTo = null;  // the switch's choice, also where storage is off
   function chosenSeparator() {
     const asked = new URLSearchParams(location.search).get("separator");
-    if (asked !== null && [...asked].length === 1) return { separator: asked, source: "address" };
-    return regionalSeparator();
+    const stored = switchedTo ?? storedSeparator();
+    if (asked !== null && core.separatorUsable(asked)) return { separator: asked, source: "address" };
+    if (stored !== null && core.separatorUsable(stored)) return { separator: stored, source: "stored", refused: asked };
+    return { separator: regionalSeparator(), source: "regional", refused: asked };
   }
 
+  const separatorLine = document.getElementById("page-separator");
+  const separatorSwitch = document.getElementById("separator-switch");
+  const separatorRefused = document.getElementById("separator-refused");
   let separator;
   function adoptSeparator() {
+    if (!core) return;
     const chosen = chosenSeparator();
     separator = chosen.separator;
     document.documentElement.dataset.separator = separator;
-    document.getElementById("page-separator").textContent = `Desetinný oddělovač: „${separator}“ ` +
-      `(${chosen.source === "address" ? "podle adresy stránky" : "podle nastavení prohlížeče"})`;
+    separatorLine.textContent = `Desetinný oddělovač: „${separator}“ (${SOURCES[chosen.source]})`;
+    const other = separator === "," ? "." : ",";
+    separatorSwitch.textContent = `Použít „${other}“`;
+    separatorSwitch.dataset.separator = other;
+    separatorSwitch.hidden = false;
+    separatorRefused.hidden = chosen.refused === null || chosen.refused === undefined;
+    if (!separatorRefused.hidden) {
+      separatorRefused.textContent = `Oddělovač „${chosen.refused}“ z adresy stránky nelze použít: ` +
+        "patří k zápisu čísla, nebo to není jeden znak.";
+    }
   }
-  adoptSeparator();
   // The browser's language changed: its separator is read again.
   window.addEventListener("languagechange", adoptSeparator);
+
+  // The switch: the other of "," and ".", remembered; a separator in the
+  // address would override it, so it leaves the address.
+  separatorSwitch.addEventListener("click", () => {
+    switchedTo = separatorSwitch.dataset.separator;
+    try {
+      localStorage.setItem(STORED_SEPARATOR, separatorSwitch.dataset.separator);
+    } catch (ignored) {
+      // not remembered, but used on this page
+    }
+    const address = new URL(location.href);
+    address.searchParams.delete("separator");
+    history.replaceState(history.state, "", address);
+    adoptSeparator();
+  });
 
   // Focus: each panel remembers the control that had it last; a panel shown
   // for the first time gives it to its first control in tab order.
@@ -70,17 +118,21 @@
     if (panel) lastFocused.set(panel, event.target);
   });
 
+  // The site build puts the controls in the document in their tab order.
   function inTabOrder(panel) {
-    return [...panel.querySelectorAll("[tabindex]")]
-      .filter((control) => !control.hidden && control.tabIndex > 0)
-      .sort((a, b) => a.tabIndex - b.tabIndex);
+    return [...panel.querySelectorAll("input, button")].filter((control) => !control.hidden);
   }
 
+  // A panel opens at its top; the focused control scrolls into view only
+  // when it lies below the first screen (one remembered far down).
   function show(panel) {
     for (const other of [titlePanel, calculatorPanel]) other.hidden = other !== panel;
+    window.scrollTo(0, 0);
     const remembered = lastFocused.get(panel);
     const target = remembered && !remembered.hidden ? remembered : inTabOrder(panel)[0];
-    if (target) target.focus();
+    if (!target) return;
+    const box = target.getBoundingClientRect();
+    target.focus({ preventScroll: box.bottom <= window.innerHeight });
   }
 
   // The arrow keys move the focus from a button like Tab and Shift+Tab.
@@ -98,38 +150,130 @@
     }
   });
 
-  // "Spočítat" is shown exactly while no field is empty.
-  function updateComputeButton() {
-    computeButton.hidden = ENTRY_FIELDS.some((field) => field.value === "");
+  // A field's change event is the core's: it says whether "Spočítat" shows.
+  // Before the core is there, the fields' texts wait for it (see below).
+  function inputChanged(name) {
+    if (!core) return;
+    computeButton.hidden = !core.inputChanged(fieldTexts(), name).computeButtonVisible;
   }
-  for (const field of ENTRY_FIELDS) field.addEventListener("input", updateComputeButton);
+  calculatorPanel.addEventListener("input", (event) => {
+    if (event.target.dataset.input) inputChanged(event.target.dataset.input);
+  });
+
+  // Pasting a row copied from a spreadsheet (values between ";" or tabs)
+  // into a field fills that field and the ones after it, each changed as by
+  // typing; values beyond the last field are left out.
+  calculatorPanel.addEventListener("paste", (event) => {
+    const field = event.target;
+    const text = event.clipboardData?.getData("text/plain") ?? "";
+    const row = text.replace(/\r?\n$/, "");
+    if (!field.dataset?.input || !/[;\t]/.test(row) || /[\r\n]/.test(row)) return;
+    event.preventDefault();
+    const start = entryFields.indexOf(field);
+    row.split(/[;\t]/).slice(0, entryFields.length - start).forEach((value, offset) => {
+      const target = entryFields[start + offset];
+      target.value = value;
+      inputChanged(target.dataset.input);
+    });
+  });
 
   function showMessage(text) {
     document.getElementById("message-box-text").textContent = text;
     messageBox.showModal();
   }
 
+  // Results kept from earlier values (after "Smazat", a refusal or an error)
+  // stay, as in the window, but are marked so, in sight and for screen
+  // readers (the note describes each result).
+  const staleNote = document.createElement("p");
+  staleNote.id = "results-stale";
+  staleNote.className = "text page-status";
+  staleNote.setAttribute("role", "status");
+  staleNote.hidden = true;
+  let resultsShown = false;
+
+  function markResults(stale) {
+    const show = stale && resultsShown;
+    if (show) placeStaleNote();
+    staleNote.hidden = !show;
+    staleNote.textContent = show ? "Výsledky patří k dřívějším hodnotám, ne k hodnotám v polích." : "";
+    for (const label of resultLabels) {
+      label.classList.toggle("stale", show);
+      if (show) label.setAttribute("aria-describedby", staleNote.id);
+      else label.removeAttribute("aria-describedby");
+    }
+  }
+  const resultsStale = () => !staleNote.hidden;
+
+  // Below the last result: in its column on a phone, at its caption's left
+  // edge on a wide screen.
+  function placeStaleNote() {
+    const last = resultLabels[resultLabels.length - 1];
+    const caption = document.getElementById(last.getAttribute("aria-labelledby")) ?? last;
+    (last.closest(".row") ?? last).after(staleNote);
+    staleNote.style.setProperty("--left", `${caption.offsetLeft}px`);
+    staleNote.style.setProperty("--top", `${caption.offsetTop + 2 * caption.offsetHeight}px`);
+  }
+
   async function compute() {
     const api = await coreReady();
-    const outcome = api.compute(ENTRY_FIELDS.map((field) => field.value), separator);
+    const outcome = api.compute(fieldTexts(), separator);
     if (outcome.kind === "ok") {
-      outcome.texts.forEach((text, index) => { RESULT_LABELS[index].textContent = text; });
+      outcome.texts.forEach((text, index) => { resultLabels[index].textContent = text; });
+      resultsShown = true;
+      markResults(false);
     } else {
+      markResults(true);
       showMessage(outcome.message);
     }
   }
 
-  function clearInputs() {
-    for (const field of ENTRY_FIELDS) field.value = "";
-    updateComputeButton();
+  // "Smazat": the core empties the fields; for a few seconds a bar offers to
+  // put them back, as they were, with the results' mark.
+  const UNDO_SECONDS = 8;
+  const undoBar = document.getElementById("clear-undo");
+  const undoButton = document.getElementById("clear-undo-button");
+  let undoState = null;
+  let undoTimer = 0;
+
+  function closeUndo() {
+    clearTimeout(undoTimer);
+    undoBar.hidden = true;
+    undoState = null;
   }
+
+  async function clearInputs() {
+    const api = await coreReady();
+    const before = { texts: fieldTexts(), stale: resultsStale() };
+    const cleared = api.clearInputs(before.texts);
+    cleared.texts.forEach((text, index) => { entryFields[index].value = text; });
+    computeButton.hidden = !cleared.computeButtonVisible;
+    markResults(true);
+    if (before.texts.every((text) => text === "")) return;
+    closeUndo();
+    undoState = before;
+    undoBar.hidden = false;
+    undoTimer = setTimeout(closeUndo, UNDO_SECONDS * 1000);
+  }
+
+  undoButton.addEventListener("click", () => {
+    if (!undoState) return;
+    const { texts, stale } = undoState;
+    closeUndo();
+    texts.forEach((text, index) => {
+      entryFields[index].value = text;
+      inputChanged(entryFields[index].dataset.input);
+    });
+    markResults(stale);
+    command("clear").focus();
+  });
 
   // A browser tab cannot close itself: "Konec" says the page may be closed.
   function exit() {
-    let note = document.getElementById("Form1-note");
+    let note = document.getElementById("exit-note");
     if (!note) {
       note = document.createElement("p");
-      note.id = "Form1-note";
+      note.id = "exit-note";
       note.className = "text";
       note.setAttribute("role", "status");
       titlePanel.querySelector(".column:last-child").append(note);
@@ -137,13 +281,16 @@
     note.textContent = "Program je ukončen, stránku můžete zavřít.";
   }
 
-  openButton.addEventListener("click", () => {
-    document.getElementById("Form1-note")?.remove();
+  command("open").addEventListener("click", () => {
+    document.getElementById("exit-note")?.remove();
     show(calculatorPanel);
   });
-  exitButton.addEventListener("click", exit);
-  backButton.addEventListener("click", () => show(titlePanel));
-  clearButton.addEventListener("click", clearInputs);
+  command("exit").addEventListener("click", exit);
+  command("back").addEventListener("click", () => {
+    closeUndo();
+    show(titlePanel);
+  });
+  command("clear").addEventListener("click", clearInputs);
   computeButton.addEventListener("click", compute);
 
   // Every face loads at once, so the calculator panel's bold heading does
@@ -154,8 +301,13 @@
     }
   }
 
-  // Fields keep what the browser restored on a reload of the page.
-  updateComputeButton();
+  // Texts already in the fields when the core comes, restored by the browser
+  // on a reload or typed while it loaded, change them as typing does.
+  coreReady().then((api) => {
+    bindControls(api);
+    adoptSeparator();
+    for (const field of entryFields) if (field.value !== "") inputChanged(field.dataset.input);
+  }, () => {});
   // The title panel's first control takes the focus with the first frame:
   // focusing it now would lay the page out while it is still loading.
   titlePanel.hidden = false;

@@ -1,12 +1,15 @@
 // Keeps the site's files for use without a connection: all of them are
-// stored when the worker installs, and every request is answered from the
-// store first. A new build has a new store name; the old store goes when the
-// new worker takes over.
+// stored when the worker installs, taken from the browser's cache where the
+// page has just loaded them (no second download), and every request is
+// answered from the store first; the page is stored once, under its folder
+// ("./"), and ".../index.html" is answered with it. A new build has a new
+// store name; the old store goes when the new worker takes over.
 const STORE = "tpm-/*VERSION*/";
 const FILES = /*FILES*/;
 
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(STORE).then((store) => store.addAll(FILES)).then(() => self.skipWaiting()));
+  const requests = FILES.map((file) => new Request(file, { cache: "force-cache" }));
+  event.waitUntil(caches.open(STORE).then((store) => store.addAll(requests)).then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {
@@ -21,7 +24,11 @@ self.addEventListener("fetch", (event) => {
   if (event.request.method !== "GET") return;
   event.respondWith(
     caches.open(STORE)
-      .then((store) => store.match(event.request, { ignoreSearch: true }))
+      .then((store) => {
+        const url = new URL(event.request.url);
+        const page = url.pathname.endsWith("/index.html") ? new URL(".", url).href : event.request;
+        return store.match(page, { ignoreSearch: true });
+      })
       .then((stored) => stored || fetch(event.request)),
   );
 });

@@ -3,29 +3,36 @@
 // "tpm-ready" fires on window when it is there.
 //
 //   tpm.compute(texts, separator)  twelve entry texts in field order and a
-//       one-character decimal separator ->
+//       decimal separator (one character, none of the number grammar's:
+//       tpm.separatorUsable says which) ->
 //       { kind: "ok", texts: [eleven indicator texts] }
 //       { kind: "refused", message }   entries for which nothing is computed
 //       { kind: "error", message }     the error box's text, e.g. a text that
 //                                      is not a number
+//   tpm.describe()  -> { inputs: [{ name, caption, entryField, captionLabel,
+//       symbolLabel }] in field order, indicators: [{ name, caption, unit,
+//       captionLabel, resultLabel }] in display order }: names as in code
+//       ("Tpcs", "NetProductionValue"), captions and widget names as in the
+//       calculator window
+//   tpm.inputChanged(texts, name)  the change event of input `name` over the
+//       twelve field texts -> { computeButtonVisible }
+//   tpm.clearInputs(texts)  "Smazat" over the twelve field texts ->
+//       { texts: the field texts after it, computeButtonVisible }
 //   tpm.strToFloat(text, separator)        -> the number the calculator stores
 //   tpm.floatToStr(value, separator)       -> the shortest text of a number
 //   tpm.format(form, value, separator)     -> the fixed form "%w.pf" given as
 //                                             form "w.p", e.g. "4.4", "7.0"
+//   tpm.separatorUsable(separator) -> whether the calls above take it
 //   The last three throw an Error with the error box's text where the
-//   calculator would show one.
+//   calculator would show one; a NaN or an infinity, which the calculator's
+//   arithmetic never lets through to a display form, gets the error that
+//   arithmetic raises ("Invalid floating point operation.", "Floating point
+//   overflow."). Wrong arguments throw a TypeError.
 (function () {
   "use strict";
 
-  const OUTCOMES = ["ok", "refused", "error"];
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();
-
-  function oneCharacter(separator) {
-    const characters = typeof separator === "string" ? [...separator] : [];
-    if (characters.length !== 1) throw new TypeError("the separator is one character");
-    return characters[0].codePointAt(0);
-  }
 
   function makeApi(core) {
     let scratch = 0;
@@ -81,17 +88,52 @@
       return text;
     }
 
-    // The core's answer: its kind, then (address, length) pairs of texts.
+    // The core's answer: the outcome's name as the core writes it ("ok",
+    // "refused", "error"), the count of texts, then (address, length) pairs.
     function readAnswer() {
       const answer = core._tpm_answer() >> 2;
       const heap = core.HEAPU32;
       const bytes = core.HEAPU8;
-      const count = heap[answer + 1];
+      const count = heap[answer + 2];
       const texts = new Array(count);
       for (let index = 0; index < count; ++index) {
-        texts[index] = readText(bytes, heap[answer + 2 + 2 * index], heap[answer + 3 + 2 * index]);
+        texts[index] = readText(bytes, heap[answer + 3 + 2 * index], heap[answer + 4 + 2 * index]);
       }
-      return { kind: OUTCOMES[heap[answer]], texts };
+      return { kind: readText(bytes, heap[answer], heap[answer + 1]), texts };
+    }
+
+    // The code point of a separator the core accepts; a TypeError with the
+    // core's rule otherwise (a digit, a sign, "E", a space would make number
+    // texts ambiguous).
+    function oneCharacter(separator) {
+      const characters = typeof separator === "string" ? [...separator] : [];
+      const codePoint = characters.length === 1 ? characters[0].codePointAt(0) : 0;
+      if (!core._tpm_separator_usable(codePoint)) throw new TypeError(`the separator is ${readAnswer().texts[0]}`);
+      return codePoint;
+    }
+
+    function deepFreeze(value) {
+      if (value && typeof value === "object") Object.values(value).forEach(deepFreeze);
+      return Object.freeze(value);
+    }
+
+    let description = null;
+    function describe() {
+      if (!description) {
+        core._tpm_describe();
+        description = deepFreeze(JSON.parse(readAnswer().texts[0]));
+      }
+      return description;
+    }
+
+    function fieldTexts(texts, what) {
+      // Every index is looked at: some() and every() skip an array's holes.
+      let strings = Array.isArray(texts) && texts.length === describe().inputs.length;
+      for (let index = 0; strings && index < texts.length; ++index) strings = typeof texts[index] === "string";
+      if (!strings) {
+        throw new TypeError(`${what} takes twelve texts`);
+      }
+      return writeTexts(texts);
     }
 
     function checkedText(answer) {
@@ -100,12 +142,28 @@
     }
 
     return Object.freeze({
-      compute(texts, separator) {
-        if (!Array.isArray(texts) || texts.length !== 12 || texts.some((text) => typeof text !== "string")) {
-          throw new TypeError("compute takes twelve texts");
+      describe,
+      separatorUsable(separator) {
+        try {
+          oneCharacter(separator);
+          return true;
+        } catch (ignored) {
+          return false;
         }
+      },
+      inputChanged(texts, name) {
+        const field = describe().inputs.findIndex((input) => input.name === name);
+        if (field < 0) throw new TypeError(`no input is named ${name}`);
+        return { computeButtonVisible: Boolean(core._tpm_input_changed(fieldTexts(texts, "inputChanged"), field)) };
+      },
+      clearInputs(texts) {
+        const computeButtonVisible = Boolean(core._tpm_clear_inputs(fieldTexts(texts, "clearInputs")));
+        return { texts: readAnswer().texts, computeButtonVisible };
+      },
+      compute(texts, separator) {
+        const table = fieldTexts(texts, "compute");
         const codePoint = oneCharacter(separator);
-        core._tpm_compute(writeTexts(texts), codePoint);
+        core._tpm_compute(table, codePoint);
         const answer = readAnswer();
         if (answer.kind === "ok") return { kind: "ok", texts: answer.texts };
         return { kind: answer.kind, message: answer.texts[0] };

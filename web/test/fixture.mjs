@@ -1,5 +1,7 @@
 // What the browser tests share: the built site served on the loopback
-// address, Debian's Chromium, and the window layouts the page is made from.
+// address, Debian's Chromium, the window layouts the page is made from, and
+// the core's description of the calculator, by which the page's controls are
+// found.
 
 import fs from "node:fs";
 import path from "node:path";
@@ -7,6 +9,8 @@ import { fileURLToPath } from "node:url";
 
 import { launchBrowser, loopbackContext } from "../tools/browser.mjs";
 import { readLayout } from "../tools/designer-layout.mjs";
+import { COMMAND, PANEL, indicatorSelector, inputSelector } from "../tools/page-controls.mjs";
+import { describeSite } from "../tools/site-core.mjs";
 import { serve } from "../tools/static-server.mjs";
 
 export const REPOSITORY = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
@@ -16,12 +20,22 @@ export const WIDE = { width: 1000, height: 700 };
 export const PHONE = { width: 390, height: 844 };
 
 export function layout(file) {
-  return readLayout(fs.readFileSync(path.join(REPOSITORY, "ui", file), "utf8"));
+  return readLayout(path.join(REPOSITORY, "ui", file));
 }
 
-// The entry fields and result labels in the calculator's order.
-export const ENTRY_FIELDS = Array.from({ length: 12 }, (_, index) => `#Form2-Edit${index + 1}`);
-export const RESULT_LABELS = Array.from({ length: 11 }, (_, index) => `#Form2-Label${index + 31}`);
+// The calculator's inputs and indicators as the site's core describes them.
+export const { inputs: INPUTS, indicators: INDICATORS } = await describeSite(SITE);
+
+// The entry fields and result labels in the calculator's order, the panels
+// and the buttons, by the names the site build stamps on them.
+export const ENTRY_FIELDS = INPUTS.map(({ name }) => inputSelector(name));
+export const RESULT_LABELS = INDICATORS.map(({ name }) => indicatorSelector(name));
+export { COMMAND, PANEL };
+
+// Whether the focused element is the one `selector` names.
+export function focusedIs(page, selector) {
+  return page.evaluate((selector) => document.activeElement.matches(selector), selector);
+}
 
 // Starts the server and the browser once per test file.
 export async function startSite() {
@@ -52,9 +66,9 @@ export async function startSite() {
 
 // Opens the calculator panel, types the twelve texts and presses "Spočítat".
 export async function computeThroughThePage(page, texts) {
-  if (await page.isVisible("#Form1")) await page.click("#Form1-Button2");
+  if (await page.isVisible(PANEL.title)) await page.click(COMMAND.open);
   for (const [index, text] of texts.entries()) await page.fill(ENTRY_FIELDS[index], text);
-  await page.click("#Form2-Button5");
+  await page.click(COMMAND.compute);
 }
 
 export function resultTexts(page) {

@@ -6,14 +6,15 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 import { pathToFileURL } from "node:url";
 
-import { fontFamily } from "../tools/panel-html.mjs";
-import { workedExamples } from "./cpp-cases.mjs";
+import { elementId, fontFamily } from "../tools/panel-html.mjs";
 import {
-  ENTRY_FIELDS, PHONE, RESULT_LABELS, SITE, computeThroughThePage, layout, resultTexts, startSite,
+  COMMAND, ENTRY_FIELDS, INDICATORS, INPUTS, PANEL, PHONE, RESULT_LABELS, SITE, computeThroughThePage, focusedIs,
+  layout, resultTexts, startSite,
 } from "./fixture.mjs";
+import { workedExamples } from "../tools/test-data.mjs";
 
 const REFUSAL = "Pro zadané honoty nelze spočítat produktivitu údržby!";
-const EXAMPLES = workedExamples();
+const EXAMPLES = workedExamples({ inputs: INPUTS, indicators: INDICATORS });
 
 let site;
 before(async () => { site = await startSite(); });
@@ -48,10 +49,10 @@ test("refusal and error boxes are modal and leave the results", async () => {
   assert.deepEqual(await resultTexts(page), before);
 
   await page.fill(ENTRY_FIELDS[3], "12.5");
-  await page.click("#Form2-Button5");
+  await page.click(COMMAND.compute);
   assert.equal(await messageBoxText(page), "'12.5' is not a valid floating point value.");
   // Nothing behind the box takes a click while it is open.
-  await assert.rejects(page.click("#Form2-Button4", { timeout: 300 }));
+  await assert.rejects(page.click(COMMAND.clear, { timeout: 300 }));
   await page.keyboard.press("Escape");
   await page.waitForFunction(() => !document.getElementById("message-box").open);
   assert.deepEqual(await resultTexts(page), before);
@@ -60,8 +61,8 @@ test("refusal and error boxes are modal and leave the results", async () => {
 
 test("Spočítat shows at the keystroke that fills the last field", async () => {
   const page = await site.newPage();
-  await page.click("#Form1-Button2");
-  const computeShown = () => page.isVisible("#Form2-Button5");
+  await page.click(COMMAND.open);
+  const computeShown = () => page.isVisible(COMMAND.compute);
   for (const field of ENTRY_FIELDS.slice(0, 11)) await page.fill(field, "1");
   assert.equal(await computeShown(), false);
   await page.focus(ENTRY_FIELDS[11]);
@@ -79,9 +80,9 @@ test("Smazat empties the fields and keeps the results", async () => {
   const page = await site.newPage();
   await computeThroughThePage(page, EXAMPLES.get("B").texts);
   const results = await resultTexts(page);
-  await page.click("#Form2-Button4");
+  await page.click(COMMAND.clear);
   for (const field of ENTRY_FIELDS) assert.equal(await page.inputValue(field), "");
-  assert.equal(await page.isVisible("#Form2-Button5"), false);
+  assert.equal(await page.isVisible(COMMAND.compute), false);
   assert.deepEqual(await resultTexts(page), results);
 });
 
@@ -90,29 +91,30 @@ test("Zpět and TPM keep fields, results and focus", async () => {
   await computeThroughThePage(page, EXAMPLES.get("C").texts);
   const results = await resultTexts(page);
   await page.focus(ENTRY_FIELDS[5]);
-  await page.click("#Form2-Button3");
-  assert.equal(await page.isVisible("#Form2"), false);
-  assert.equal(await page.evaluate(() => document.activeElement.id), "Form1-Button2");
+  await page.click(COMMAND.back);
+  assert.equal(await page.isVisible(PANEL.calculator), false);
+  assert.ok(await focusedIs(page, COMMAND.open));
   await page.keyboard.press("Enter");
-  assert.equal(await page.isVisible("#Form1"), false);
+  assert.equal(await page.isVisible(PANEL.title), false);
   for (const [index, text] of EXAMPLES.get("C").texts.entries()) {
     assert.equal(await page.inputValue(ENTRY_FIELDS[index]), text);
   }
   assert.deepEqual(await resultTexts(page), results);
-  assert.equal(await page.isVisible("#Form2-Button5"), true);
+  assert.equal(await page.isVisible(COMMAND.compute), true);
 });
 
 test("keyboard: focus order as designed, Enter and Space press buttons", async () => {
   const page = await site.newPage();
   const focused = () => page.evaluate(() => document.activeElement.id);
-  assert.equal(await focused(), "Form1-Button1");  // "Konec" first
+  assert.ok(await focusedIs(page, COMMAND.exit));  // "Konec" first
   await page.keyboard.press("Tab");
-  assert.equal(await focused(), "Form1-Button2");
+  assert.ok(await focusedIs(page, COMMAND.open));
   await page.keyboard.press("Space");
-  assert.equal(await focused(), "Form2-Button3");  // "Zpět" first on the calculator
+  assert.ok(await focusedIs(page, COMMAND.back));  // "Zpět" first on the calculator
   for (const field of ENTRY_FIELDS) await page.fill(field, "1");
-  await page.focus("#Form2-Button3");
-  const order = layout("Unit2.ui").tabOrder.map((name) => `Form2-${name}`);
+  await page.focus(COMMAND.back);
+  const form = layout("Unit2.ui");
+  const order = form.tabOrder.map((name) => elementId(form, { name }));
   for (const expected of order.slice(1)) {
     await page.keyboard.press("Tab");
     assert.equal(await focused(), expected);
@@ -125,12 +127,15 @@ test("keyboard: focus order as designed, Enter and Space press buttons", async (
   }
   const ring = await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
   assert.notEqual(ring, "none");
-  await page.focus("#Form2-Button3");
+  await page.focus(COMMAND.back);
   await page.keyboard.press("Enter");
-  assert.equal(await page.isVisible("#Form1"), true);
-  await page.focus("#Form1-Button1");
+  assert.equal(await page.isVisible(PANEL.title), true);
+  await page.focus(COMMAND.exit);
   await page.keyboard.press("Enter");  // "Konec": the page says it may be closed
-  assert.match(await page.textContent("#Form1-note"), /zavřít/);
+  assert.match(await page.textContent("#exit-note"), /zavřít/);
+  // White under the title panel's picture, where the page's style puts it.
+  const look = await page.$eval("#exit-note", (note) => [getComputedStyle(note).color, getComputedStyle(note).position]);
+  assert.deepEqual(look, ["rgb(255, 255, 255)", "absolute"]);
 });
 
 test("every control stands where the layouts put it, in their fonts and colours", async () => {
@@ -142,10 +147,11 @@ test("every control stands where the layouts put it, in their fonts and colours"
       for (const control of document.querySelectorAll(`#${name} [hidden]`)) control.hidden = false;
       return document.fonts.ready;
     }, form.name);
-    const measured = await page.evaluate((form) => {
+    const ids = form.controls.map((control) => elementId(form, control));
+    const measured = await page.evaluate(([form, ids]) => {
       const panel = document.getElementById(form.name).getBoundingClientRect();
-      return form.controls.map((control) => {
-        const element = document.getElementById(`${form.name}-${control.name}`);
+      return ids.map((id) => {
+        const element = document.getElementById(id);
         const box = element.getBoundingClientRect();
         const style = getComputedStyle(element);
         return {
@@ -154,13 +160,13 @@ test("every control stands where the layouts put it, in their fonts and colours"
           color: style.color, family: style.fontFamily,
         };
       });
-    }, form);
+    }, [form, ids]);
     form.controls.forEach((control, index) => {
       const seen = measured[index];
       const where = `${form.name} ${control.name}`;
       assert.deepEqual([seen.x, seen.y], [control.rect.x, control.rect.y], where);
       if (control.kind !== "label") assert.deepEqual([seen.width, seen.height], [control.rect.width, control.rect.height], where);
-      if (control.kind === "label" && control.text !== "" && form.name === "Form2") {
+      if (control.kind === "label" && control.text !== "" && file === "Unit2.ui") {
         // FreeSans is a little wider or narrower than the font the layout names.
         assert.ok(Math.abs(seen.width - control.rect.width) <= control.rect.width * 0.15, `${where} ${seen.width}`);
       }
@@ -182,19 +188,15 @@ test("every control stands where the layouts put it, in their fonts and colours"
 
 test("every field and result is named by its caption", async () => {
   const page = await site.newPage();
-  await page.click("#Form1-Button2");
-  const form = layout("Unit2.ui");
-  for (const label of form.controls.filter((control) => control.buddy)) {
-    const field = page.getByRole("textbox", { name: label.text, exact: true });
-    assert.equal(await field.getAttribute("id"), `Form2-${label.buddy}`);
+  await page.click(COMMAND.open);
+  for (const { name, caption } of INPUTS) {
+    const field = page.getByRole("textbox", { name: caption, exact: true });
+    assert.equal(await field.getAttribute("data-input"), name);
     assert.equal(await field.getAttribute("inputmode"), "decimal");
   }
-  for (const selector of RESULT_LABELS) {
-    const name = await page.evaluate((selector) => {
-      const output = document.querySelector(selector);
-      return document.getElementById(output.getAttribute("aria-labelledby")).textContent;
-    }, selector);
-    assert.notEqual(name, "");
+  for (const { name, caption } of INDICATORS) {
+    const label = await page.locator(`[data-indicator="${name}"]`).evaluate((output) => document.getElementById(output.getAttribute("aria-labelledby")).textContent);
+    assert.equal(label, caption);
   }
 });
 
@@ -219,8 +221,9 @@ test("phone: one column, no horizontal scrolling, large touch targets", async ()
   assert.ok(await fits(), "title panel");
   await computeThroughThePage(page, EXAMPLES.get("A").texts);
   assert.ok(await fits(), "calculator panel");
-  const heights = await page.evaluate(() => [...document.querySelectorAll("#Form2 input, #Form2 button:not([hidden])")]
-    .map((control) => control.getBoundingClientRect().height));
+  const heights = await page.evaluate((calculator) => [...document.querySelectorAll(
+    `${calculator} input, ${calculator} button:not([hidden])`)].map((control) => control.getBoundingClientRect().height),
+  PANEL.calculator);
   assert.ok(heights.every((height) => height >= 44), String(heights));
   // Field order top to bottom, the results below the last field.
   const tops = await page.evaluate((selectors) => selectors.map((selector) =>
@@ -287,4 +290,157 @@ test("a browser that cannot run the core says so instead of loading for ever", a
     assert.equal(await page.textContent("#page-loading"), "Výpočet nelze spustit: no WebAssembly exceptions");
     await context.close();
   }
+});
+
+test("a separator of the number grammar in the address is refused with a note; the switch is remembered", async () => {
+  for (const asked of ["1", "E", "e", "-", "+", "%20", ",,"]) {
+    const page = await site.newPage({ query: `?separator=${asked}` });
+    assert.equal(await page.evaluate(() => document.documentElement.dataset.separator), ",", asked);
+    assert.ok(await page.isVisible("#separator-refused"), asked);
+    assert.match(await page.textContent("#separator-refused"), /nelze použít/);
+    await computeThroughThePage(page, EXAMPLES.get("A").texts);
+    assert.deepEqual(await resultTexts(page), EXAMPLES.get("A").expected, asked);
+    await page.context().close();
+  }
+  // English: "." until the switch chooses ","; the choice outlives a reload.
+  const page = await site.newPage({ locale: "en-US", query: "" });
+  assert.equal(await page.isVisible("#separator-refused"), false);
+  assert.match(await page.textContent("#page-separator"), /„\.“/);
+  await page.click("#separator-switch");
+  assert.match(await page.textContent("#page-separator"), /„,“ \(podle vaší volby\)/);
+  await page.reload();
+  await page.evaluate(() => window.tpmReady);
+  assert.equal(await page.evaluate(() => document.documentElement.dataset.separator), ",");
+  await computeThroughThePage(page, EXAMPLES.get("A").texts);
+  assert.deepEqual(await resultTexts(page), EXAMPLES.get("A").expected);
+  // The address's separator gives way to the switch, which takes it out.
+  await page.goto(`${site.server.url}?separator=.`);
+  await page.evaluate(() => window.tpmReady);
+  assert.equal(await page.evaluate(() => document.documentElement.dataset.separator), ".");
+  await page.click("#separator-switch");
+  assert.equal(await page.evaluate(() => [document.documentElement.dataset.separator, location.search].join()), ",,");
+});
+
+// Pastes `text` into the field `selector` as a browser does.
+function paste(page, selector, text) {
+  return page.$eval(selector, (field, text) => {
+    field.focus();
+    const data = new DataTransfer();
+    data.setData("text/plain", text);
+    field.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+  }, text);
+}
+
+test("a row pasted from a spreadsheet fills the field and the ones after it", async () => {
+  const page = await site.newPage();
+  await page.click(COMMAND.open);
+  const { texts, expected } = EXAMPLES.get("A");
+  await paste(page, ENTRY_FIELDS[0], `${texts.join("\t")}\r\n`);
+  for (const [index, text] of texts.entries()) assert.equal(await page.inputValue(ENTRY_FIELDS[index]), text);
+  assert.equal(await page.isVisible(COMMAND.compute), true);
+  await page.click(COMMAND.compute);
+  assert.deepEqual(await resultTexts(page), expected);
+  // From the eleventh field: two values taken, the rest left out.
+  await paste(page, ENTRY_FIELDS[10], "7;8;9");
+  assert.deepEqual([await page.inputValue(ENTRY_FIELDS[10]), await page.inputValue(ENTRY_FIELDS[11])], ["7", "8"]);
+  assert.equal(await page.inputValue(ENTRY_FIELDS[9]), texts[9]);
+});
+
+test("results of earlier values are marked after Smazat, a refusal or an error, until the next results", async () => {
+  const page = await site.newPage();
+  const marked = () => page.evaluate((selectors) => selectors.map((selector) => {
+    const label = document.querySelector(selector);
+    const note = document.getElementById(label.getAttribute("aria-describedby") ?? "");
+    return Boolean(note && note.checkVisibility() && note.textContent && label.classList.contains("stale"));
+  }), RESULT_LABELS);
+  const all = (value) => Array(RESULT_LABELS.length).fill(value);
+  await page.click(COMMAND.open);
+  await page.click(COMMAND.clear);
+  assert.deepEqual(await marked(), all(false), "no results yet");
+  await computeThroughThePage(page, EXAMPLES.get("A").texts);
+  assert.deepEqual(await marked(), all(false));
+  await page.click(COMMAND.clear);
+  assert.deepEqual(await marked(), all(true), "after Smazat");
+  await computeThroughThePage(page, EXAMPLES.get("A").texts);
+  assert.deepEqual(await marked(), all(false));
+  for (const texts of [EXAMPLES.get("D").texts, EXAMPLES.get("A").texts.with(0, "x")]) {
+    await computeThroughThePage(page, EXAMPLES.get("A").texts);
+    await computeThroughThePage(page, texts);
+    await page.keyboard.press("Escape");
+    assert.deepEqual(await marked(), all(true), texts[0]);
+  }
+});
+
+test("phone: Smazat stands apart from Spočítat and can be undone for a few seconds", async () => {
+  const context = await site.newContext({ viewport: PHONE, locale: "cs-CZ" });
+  const page = await context.newPage();
+  await page.clock.install();
+  await page.goto(`${site.server.url}?separator=,`);
+  await page.evaluate(() => window.tpmReady);
+  const { texts } = EXAMPLES.get("A");
+  await computeThroughThePage(page, texts);
+  const [clear, compute] = await Promise.all([COMMAND.clear, COMMAND.compute].map((selector) =>
+    page.$eval(selector, (button) => button.getBoundingClientRect().toJSON())));
+  assert.ok(compute.top - clear.bottom >= 2 * compute.height, `${clear.bottom} ${compute.top}`);
+  const fieldTexts = () => Promise.all(ENTRY_FIELDS.map((field) => page.inputValue(field)));
+
+  await page.click(COMMAND.clear);
+  assert.deepEqual(await fieldTexts(), Array(12).fill(""));
+  await page.click("#clear-undo-button");
+  assert.deepEqual(await fieldTexts(), texts);
+  assert.equal(await page.isVisible(COMMAND.compute), true);
+  assert.equal(await page.isVisible("#results-stale"), false);
+
+  await page.click(COMMAND.clear);
+  assert.equal(await page.isVisible("#clear-undo"), true);
+  await page.clock.runFor(10000);
+  assert.equal(await page.isVisible("#clear-undo"), false);
+  assert.deepEqual(await fieldTexts(), Array(12).fill(""));
+  await context.close();
+});
+
+test("the first visit downloads each file once and stores the page once", async () => {
+  // Without the loopback filter: intercepting requests turns the browser's
+  // cache off, which the worker takes the page's files from. The page asks
+  // for its own files only.
+  const context = await site.browser.newContext({ serviceWorkers: "allow", locale: "cs-CZ" });
+  const page = await context.newPage();
+  const start = site.server.requests.length;
+  await page.goto(site.server.url);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const counts = new Map();
+  for (const path of site.server.requests.slice(start)) counts.set(path, (counts.get(path) ?? 0) + 1);
+  const twice = [...counts].filter(([path, count]) => count > 1 && path !== "/sw.js");
+  assert.deepEqual(twice, []);
+  const stored = await page.evaluate(async () => {
+    const names = await caches.keys();
+    const store = await caches.open(names[0]);
+    return (await store.keys()).map((request) => new URL(request.url).pathname);
+  });
+  assert.ok(stored.includes("/") && !stored.includes("/index.html"), String(stored));
+  await context.close();
+});
+
+test("a message box with a long text keeps its caption and button in view", async () => {
+  const page = await site.newPage({ viewport: PHONE });
+  const long = "9".repeat(5000) + "x";
+  await computeThroughThePage(page, EXAMPLES.get("A").texts.with(0, long));
+  await page.waitForSelector("#message-box[open]");
+  const inView = await page.evaluate(() => ["message-box-caption", "message-box-ok"].map((id) => {
+    const box = document.getElementById(id).getBoundingClientRect();
+    return box.top >= 0 && box.bottom <= window.innerHeight;
+  }));
+  assert.deepEqual(inView, [true, true]);
+  assert.equal(await page.textContent("#message-box-text"), `'${long}' is not a valid floating point value.`);
+});
+
+test("opened from disk, the page logs no errors", async () => {
+  const context = await site.newContext();
+  const page = await context.newPage();
+  const logged = [];
+  page.on("console", (message) => { if (message.type() === "error") logged.push(message.text()); });
+  await page.goto(`${pathToFileURL(path.join(SITE, "index.html"))}?separator=,`);
+  await page.evaluate(() => Promise.all([window.tpmReady, document.fonts.ready]));
+  assert.deepEqual(logged, []);
+  await context.close();
 });

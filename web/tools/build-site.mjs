@@ -3,7 +3,8 @@
 //   CORE_JS  the core's loader from emscripten, its tpm-core.wasm beside it
 //   OUT_DIR  the site folder, made anew
 // The two panels are generated from the desktop program's window layouts
-// (ui/Unit1.ui, ui/Unit2.ui), so a caption changed there changes the page.
+// (ui/Unit1.ui, ui/Unit2.ui), so a caption changed there changes the page;
+// the core, run under Node, says which widgets show its inputs and indicators.
 
 import { createHash } from "node:crypto";
 import { execFileSync } from "node:child_process";
@@ -13,6 +14,7 @@ import { fileURLToPath } from "node:url";
 
 import { readLayout, readResources } from "./designer-layout.mjs";
 import { panelCss, panelHtml } from "./panel-html.mjs";
+import { describeSite } from "./site-core.mjs";
 
 const repository = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const source = (...parts) => path.join(repository, ...parts);
@@ -29,7 +31,7 @@ function pngSize(file) {
 
 // Pictures of the layouts, copied beside the page under their own names.
 function collectImages(layouts, outDir) {
-  const resources = readResources(fs.readFileSync(source("ui/resources/resources.qrc"), "utf8"));
+  const resources = readResources(source("ui/resources/resources.qrc"));
   const images = new Map();
   for (const layout of layouts) {
     const forForm = new Map();
@@ -54,9 +56,12 @@ function subsetFont(from, to) {
 // The program's icon drawn at these sizes (tools/make_pictures).
 const ICON_SIDES = [48, 128, 192, 512];
 
+// The program's name, in the page's title and the manifest.
+const PROGRAM_NAME = "TPM – výpočet ukazatelů produktivity";
+
 function writeManifest(outDir) {
   const manifest = {
-    name: "TPM – výpočet ukazatelů produktivity",
+    name: PROGRAM_NAME,
     short_name: "TPM",
     lang: "cs",
     start_url: "./",
@@ -72,13 +77,21 @@ function writeManifest(outDir) {
   }
 }
 
-function writePage(layouts, images, outDir) {
-  const panels = layouts.map((layout) => panelHtml(layout, images.get(layout.name))).join("\n");
+// The windows the page shows, each as a panel with the commands its buttons
+// give; the calculator window shows the core's inputs and indicators.
+const WINDOWS = [
+  { file: "ui/Unit1.ui", panel: "title", commands: { Button1: "exit", Button2: "open" } },
+  { file: "ui/Unit2.ui", panel: "calculator", commands: { Button3: "back", Button4: "clear", Button5: "compute" } },
+];
+
+function writePage(layouts, bindings, outDir) {
+  const panels = layouts.map((layout, index) => panelHtml(layout, bindings[index])).join("\n");
   const styles = layouts.map(panelCss).join("") + fs.readFileSync(source("web/src/style.css"), "utf8");
   // The page's own script runs at the end of the body, where every control
   // it binds is there; it waits for the core through window.tpmReady.
   const script = fs.readFileSync(source("web/src/page.js"), "utf8");
   const page = fs.readFileSync(source("web/src/index.html"), "utf8")
+    .replace("/*TITLE*/", () => PROGRAM_NAME)
     .replace("<!--PANELS-->", () => panels)
     .replace("/*STYLES*/", () => styles)
     .replace("/*PAGE_SCRIPT*/", () => script);
@@ -96,34 +109,39 @@ function writeScripts(coreJs, outDir) {
     `${core}\n${api.replace('"/*CORE_WASM*/"', () => JSON.stringify(wasm.toString("base64")))}`);
 }
 
-// The service worker lists every other file of the site; its store is named
-// after their contents.
+// The service worker lists every other file of the site, the page under its
+// folder's address ("./") only; its store is named after their contents.
 function writeServiceWorker(outDir) {
   const files = fs.readdirSync(outDir).sort();
   const hash = createHash("sha256");
   for (const file of files) hash.update(file).update(fs.readFileSync(path.join(outDir, file)));
   const worker = fs.readFileSync(source("web/src/sw.js"), "utf8")
     .replace("/*VERSION*/", hash.digest("hex").slice(0, 16))
-    .replace("/*FILES*/", JSON.stringify(["./", ...files]));
+    .replace("/*FILES*/", JSON.stringify(files.map((file) => (file === "index.html" ? "./" : file))));
   fs.writeFileSync(path.join(outDir, "sw.js"), worker);
 }
 
-function main([coreJs, outDir]) {
+async function main([coreJs, outDir]) {
   if (!coreJs || !outDir) {
     console.error("usage: build-site.mjs CORE_JS OUT_DIR");
     process.exit(2);
   }
   fs.rmSync(outDir, { recursive: true, force: true });
   fs.mkdirSync(outDir, { recursive: true });
-  const layouts = ["ui/Unit1.ui", "ui/Unit2.ui"].map((file) => readLayout(fs.readFileSync(source(file), "utf8")));
+  const layouts = WINDOWS.map(({ file }) => readLayout(source(file)));
   const images = collectImages(layouts, outDir);
+  writeScripts(coreJs, outDir);
+  const { inputs, indicators } = await describeSite(outDir);
+  const bindings = WINDOWS.map(({ panel, commands }, index) => ({
+    panel, commands, images: images.get(layouts[index].name),
+    ...(panel === "calculator" ? { inputs, indicators } : {}),
+  }));
   subsetFont(path.join(FREEFONT, "FreeSans.ttf"), path.join(outDir, "freesans.woff2"));
   subsetFont(path.join(FREEFONT, "FreeSansBold.ttf"), path.join(outDir, "freesans-bold.woff2"));
   subsetFont(path.join(DEJAVU, "DejaVuSansCondensed.ttf"), path.join(outDir, "dejavu-sans-condensed.woff2"));
   writeManifest(outDir);
-  writePage(layouts, images, outDir);
-  writeScripts(coreJs, outDir);
+  writePage(layouts, bindings, outDir);
   writeServiceWorker(outDir);
 }
 
-main(process.argv.slice(2));
+await main(process.argv.slice(2));

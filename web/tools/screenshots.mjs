@@ -6,9 +6,10 @@
 import path from "node:path";
 
 import { launchBrowser, loopbackContext } from "./browser.mjs";
+import { COMMAND, inputSelector } from "./page-controls.mjs";
+import { describeSite } from "./site-core.mjs";
 import { serve } from "./static-server.mjs";
-
-const EXAMPLE_A = ["28800", "1800", "1800", "1200", "900", "600", "300", "0,5", "10000", "150", "50", "12,5"];
+import { workedExamples } from "./test-data.mjs";
 const SHOTS = [
   { file: "web-desktop.png", viewport: { width: 1000, height: 600 }, fullPage: false },
   { file: "web-phone.png", viewport: { width: 390, height: 844 }, fullPage: true },
@@ -19,6 +20,8 @@ if (!site || !outDir) {
   console.error("usage: screenshots.mjs SITE_DIR OUT_DIR");
   process.exit(2);
 }
+const description = await describeSite(site);
+const exampleA = workedExamples(description).get("A").texts;
 const server = await serve(site);
 const browser = await launchBrowser();
 try {
@@ -27,9 +30,9 @@ try {
     const page = await context.newPage();
     await page.goto(server.url);
     await page.evaluate(() => Promise.all([window.tpmReady, document.fonts.ready]));
-    await page.click("#Form1-Button2");
-    for (const [index, text] of EXAMPLE_A.entries()) await page.fill(`#Form2-Edit${index + 1}`, text);
-    await page.click("#Form2-Button5");
+    await page.click(COMMAND.open);
+    for (const [index, { name }] of description.inputs.entries()) await page.fill(inputSelector(name), exampleA[index]);
+    await page.click(COMMAND.compute);
     await page.evaluate(() => document.activeElement.blur());
     await page.screenshot({ path: path.join(outDir, file), fullPage });
     await context.close();

@@ -29,10 +29,12 @@ function resolveFile(root, url) {
   return file.startsWith(path.resolve(root) + path.sep) ? file : null;
 }
 
-// Starts serving `root`; resolves to { url, port, setOffline(bool), close() }.
+// Starts serving `root`; resolves to { url, port, setOffline(bool), close(),
+// requests }, `requests` the paths asked for so far, in order.
 // Compressed bodies are kept, as a web server keeps precompressed files.
 export function serve(root, { port = 0 } = {}) {
   let offline = false;
+  const requests = [];
   const compressed = new Map();
   const gzipped = (file, body) => {
     const key = `${file}:${fs.statSync(file).mtimeMs}`;
@@ -40,6 +42,7 @@ export function serve(root, { port = 0 } = {}) {
     return compressed.get(key);
   };
   const server = http.createServer((request, response) => {
+    requests.push(new URL(request.url, "http://127.0.0.1").pathname);
     if (offline) {
       request.socket.destroy();
       return;
@@ -71,6 +74,7 @@ export function serve(root, { port = 0 } = {}) {
       resolve({
         url: `http://127.0.0.1:${bound}/`,
         port: bound,
+        requests,
         setOffline(value) { offline = value; },
         close() {
           server.closeAllConnections();

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "decimal_separator.h"
-#include "extended.h"
+#include "calc/decimal_separator.h"
+#include "calc/extended.h"
 
 namespace tpm::test {
 

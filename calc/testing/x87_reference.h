@@ -16,8 +16,8 @@
 #include <sstream>
 #include <string>
 
-#include "decimal_digits.h"
-#include "soft_extended.h"
+#include "calc/decimal_digits.h"
+#include "calc/soft_extended.h"
 
 namespace tpm::x87 {
 
