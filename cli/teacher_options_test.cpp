@@ -60,7 +60,9 @@ TEST(TeacherOptions, AHeaderThatCannotBeReadStopsTheRun) {
   EXPECT_EQ(duplicate.output, "tpm-calc: column 13 of the header, \"Tpcs\", names Tpcs again\n");
   const ProgramRun notHeader = TpmCalc("--header yes", "1;2;3;4;5;6;7;8;9;10;11;12");
   EXPECT_EQ(notHeader.status, 2);
-  EXPECT_EQ(notHeader.output, "tpm-calc: column 1 of the header, \"1\", names no input and no label column\n");
+  EXPECT_TRUE(notHeader.output.starts_with("tpm-calc: column 1 of the header, \"1\", names no input; the header lacks "
+                                           "Tpcs, Torg,"))
+      << notHeader.output;
 }
 
 }  // namespace

@@ -268,14 +268,14 @@ TEST_F(TpmCalcProgram, ReportReplacesItsPageOnlyWhenComplete) {
 // refuses it.
 TEST_F(TpmCalcProgram, PageNamesThatCannotBeWrittenAreRefused) {
   std::filesystem::create_symlink(dir_ / "new.html", dir_ / "dangling.html");
-  const ProgramRun dangling = TpmCalc("-s , --key " + Quoted(dir_ / "dangling.html") + " " + Quoted(path_));
+  const ProgramRun dangling = TpmCalc("-s , --report " + Quoted(dir_ / "dangling.html") + " " + Quoted(path_));
   EXPECT_EQ(dangling.status, 0) << dangling.output;
   EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "dangling.html"));
   EXPECT_NE(Contents(dir_ / "new.html").find("<table>"), std::string::npos);
 
   std::filesystem::create_symlink(dir_ / "b.html", dir_ / "a.html");
   std::filesystem::create_symlink(dir_ / "a.html", dir_ / "b.html");
-  const ProgramRun loop = TpmCalc("-s , --key " + Quoted(dir_ / "a.html") + " " + Quoted(path_));
+  const ProgramRun loop = TpmCalc("-s , --report " + Quoted(dir_ / "a.html") + " " + Quoted(path_));
   EXPECT_EQ(loop.status, 2);
   EXPECT_EQ(loop.output, "tpm-calc: cannot write " + (dir_ / "a.html").string() + ": Too many levels of symbolic links\n");
 
@@ -287,7 +287,7 @@ TEST_F(TpmCalcProgram, PageNamesThatCannotBeWrittenAreRefused) {
   std::filesystem::permissions(dir_, std::filesystem::perms::all);
   const std::string user = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
   if (Shell(user + kTpmCalc + " --version").status != 0) GTEST_SKIP() << "another user cannot run tpm-calc here";
-  const ProgramRun readOnly = Shell(user + kTpmCalc + " -s , --key " + Quoted(page) + " " + Quoted(path_) + " 2>&1");
+  const ProgramRun readOnly = Shell(user + kTpmCalc + " -s , --report " + Quoted(page) + " " + Quoted(path_) + " 2>&1");
   EXPECT_EQ(readOnly.status, 2);
   EXPECT_EQ(readOnly.output, "tpm-calc: cannot write " + page.string() + ": Permission denied\n");
   EXPECT_EQ(Contents(page), "earlier page");
@@ -334,7 +334,8 @@ TEST_F(TpmCalcProgram, MemoryStaysBoundedWhateverTheRecordsWidth) {
 }
 
 // The manual's bound, 64 MB plus six times the longest field, for a field of
-// 50 MB as an entry, quoted or not, and as a label, in the CSV and two pages.
+// 50 MB as an entry, quoted or not, and as a label, in the CSV and two pages
+// (a worksheet takes no record that gives an error, so its field is a label).
 TEST_F(TpmCalcProgram, MemoryStaysWithinTheBoundForALongField) {
   if (kSanitized) GTEST_SKIP() << "memory figures are meaningless under AddressSanitizer";
   constexpr long kField = 50;
@@ -346,7 +347,7 @@ TEST_F(TpmCalcProgram, MemoryStaysWithinTheBoundForALongField) {
   std::ofstream(quoted) << '"' << text << "\";1;1;1;1;1;1;1;1;1;1;1\n";
   std::ofstream(label) << text << ";" << Record(tpm::test::kExampleA.entries);
   for (const auto& [mode, input] : std::vector<std::pair<std::string, std::filesystem::path>>{
-           {"", label}, {"--report /dev/null ", quoted}, {"--worksheet /dev/null ", entry}}) {
+           {"", label}, {"", entry}, {"--report /dev/null ", quoted}, {"--worksheet /dev/null ", label}}) {
     SCOPED_TRACE(mode + input.filename().string());
     EXPECT_LT(PeakMebibytes(std::string(kTpmCalc) + " -s , " + mode + Quoted(input) + " >/dev/null"),
               (64 + 6 * kField) * 1000 * 1000 / (1 << 20));

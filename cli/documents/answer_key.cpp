@@ -46,6 +46,7 @@ void AppendColumnHeads(std::string& out) {
 
 class AnswerKey : public ShiftDocument {
  public:
+  bool TakesErrors() const override { return false; }
   void Begin(std::string& out) override {
     AppendPageHead(out, kTitle, kStyle);
     out += kTop;

@@ -13,6 +13,7 @@
 #include "documents/html_page.h"
 #include "documents/plausibility.h"
 #include "documents/shift_title.h"
+#include "records/error_field.h"
 
 namespace tpm::cli {
 
@@ -249,7 +250,11 @@ void AppendSection(std::string& out, const Shift& shift, const ShiftOutcome& out
     AppendPlausibilityNotes(out, state, false, separator);
   } else if (!shift.shapeError) {
     AppendInputs(out, shift.entries, document);
-    AppendError(out, std::get<EvaluationError>(outcome).text);
+    const std::string& text = std::get<EvaluationError>(outcome).text;
+    AppendError(out, text);
+    if (const std::optional<InputField> field = FieldQuotedBy(shift, text)) {
+      out += "<p>Chybné pole: " + Escaped(kInputs[*field].caption) + " (" + Escaped(kInputs[*field].symbol) + ")</p>";
+    }
   } else {
     AppendError(out, std::get<EvaluationError>(outcome).text);
     out += "<h2>Pole záznamu</h2><table>";

@@ -27,6 +27,9 @@ class ShiftDocument {
   virtual void Add(std::string& out, const Shift& shift, const ShiftOutcome& outcome, const CalculatorState& state,
                    const ShiftTable& table) = 0;
   virtual void End(std::string& /*out*/, const ShiftTable& /*table*/, long /*shifts*/) {}
+  // Whether a shift that gives an error may go into the document: not into
+  // the sheets handed to students and their key.
+  virtual bool TakesErrors() const { return true; }
   // Once the whole document is written: how many shifts and bytes it has.
   virtual void Finish(long /*shifts*/, std::size_t /*bytes*/) {}
 

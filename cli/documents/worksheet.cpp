@@ -60,6 +60,7 @@ void AppendAnswerBoxes(std::string& out) {
 
 class Worksheet : public ShiftDocument {
  public:
+  bool TakesErrors() const override { return false; }
   void Begin(std::string& out) override { AppendPageHead(out, kTitle, kStyle); }
 
   void Add(std::string& out, const Shift& shift, const ShiftOutcome& outcome, const CalculatorState& /*state*/,

@@ -89,13 +89,14 @@ Request Resolve(const Arguments& arguments, char32_t localeSeparator) {
     generator.seed = arguments.seed.value_or(generator.seed);
     generator.refused = arguments.refused.value_or(generator.refused);
     if (generator.refused > generator.count) throw CliError::Usage("--refused cannot exceed the number of shifts");
-    return GenerateRequest{generator, arguments.delimiter, separator};
+    return GenerateRequest{generator, arguments.delimiter, separator, arguments.bom == MarkMode::Yes};
   }
   if (arguments.seed || arguments.refused) throw CliError::Usage("--seed and --refused go with --generate");
   if (arguments.files.size() > 1) throw CliError::Usage("at most one FILE");
   ComputeRequest request;
   request.read = ReadOptions{arguments.delimiter, separator, arguments.header};
   request.encoding = arguments.encoding;
+  request.bom = arguments.bom;
   if (arguments.page) {
     request.document = arguments.page->kind;
     if (arguments.page->path != "-") request.pageFile = arguments.page->path;

@@ -30,6 +30,7 @@ struct Arguments {
   char delimiter = ';';                  // --delimiter
   HeaderMode header = HeaderMode::Auto;  // --header
   std::optional<Encoding> encoding;      // --encoding
+  MarkMode bom = MarkMode::Auto;         // --bom
   std::optional<PageRequest> page;       // --report, --worksheet, --key
   std::optional<long> generate;          // --generate
   std::optional<std::uint64_t> seed;     // --seed
@@ -49,6 +50,7 @@ Arguments ParseArguments(int argc, char** argv);
 struct ComputeRequest {
   ReadOptions read;
   std::optional<Encoding> encoding;      // none: found out from the input
+  MarkMode bom = MarkMode::Auto;         // the output's byte order mark
   DocumentKind document = DocumentKind::OutcomeCsv;
   std::optional<std::string> pageFile;   // the file a page is written to; none: standard output
   std::string input = "-";               // the file read, "-" for standard input
@@ -59,6 +61,7 @@ struct GenerateRequest {
   GeneratorRequest generator;
   char delimiter = ';';
   char32_t separator = U'.';
+  bool byteOrderMark = false;  // --bom yes
 };
 
 using Request = std::variant<ComputeRequest, GenerateRequest>;

@@ -16,20 +16,22 @@ namespace tpm::cli {
 namespace {
 
 // The help without its lists: each {name} is filled in by kFillers.
-constexpr std::string_view kHelp = R"(Usage: tpm-calc [--separator C] [--delimiter D] [--header H] [FILE]
-       tpm-calc --report|--worksheet|--key OUT.html [OPTION]... [FILE]
-       tpm-calc --generate N [--seed S] [--refused K] [--separator C] [--delimiter D]
+constexpr std::string_view kHelp = R"({usage}
 
 Computes the TPM indicators of one machine shift per CSV record, with the
 texts the TPM calculator window shows. Reads FILE, or standard input when
 FILE is missing or "-". Each record holds the twelve entry texts, taken
 exactly as they stand: without a header in field order, {inputs}; a record of thirteen fields is
-a label (the shift's name) followed by them. A header names the columns, in
-any order, by symbol or caption (with or without the unit), and a label
-column as {labels}. Records whose fields are
-all empty are skipped and counted on standard error. Writes one record per
-shift to standard output, in the same order, led by its label when the
-input had labels:
+a label (the shift's name) followed by them. A first row with no number in
+it is a header: it names the columns, in any order, by symbol or caption,
+compared without case, accents, spaces, separators such as "_", a trailing
+unit in [...] or (...) and a colon. Once the twelve inputs are named, one
+other column is the label column whatever its name (first one named
+{labels}); further columns are left
+out with a note. A row of text that cannot be matched stops the run.
+Records whose fields are all empty are skipped and counted on standard
+error. Writes one record per shift to standard output, in the same order,
+led by its label when the input had labels:
   {ok};<the eleven indicator texts, {first} to {last}>
   {refused};<the refusal message>
   {error};<the text of the error box, or how many fields the record had>
@@ -44,7 +46,8 @@ and every formula with the shift's numbers; else the refusal and its reason,
 or the error, on one page.
 With --worksheet, writes an exercise sheet (two shifts to an A4 page, the
 inputs and an empty box for each indicator); with --key, the compact answer
-key (a table row per shift, landscape A4).
+key (a table row per shift, landscape A4). A record that gives an error
+stops either, naming its line and field.
 
 --generate writes N realistic shifts as CSV with a header and labels, the
 same file for the same N and seed on every machine; K of them (at most 4)
@@ -127,6 +130,49 @@ void AppendOption(std::string& out, const OptionDefinition& option) {
   }
 }
 
+// The words of a usage line: "tpm-calc", `lead`, each option on `line` as
+// "[--separator C]", then `last`.
+std::vector<std::string> UsageWords(std::string_view lead, UsageLine line, std::string_view last) {
+  std::vector<std::string> words{"tpm-calc"};
+  if (!lead.empty()) words.emplace_back(lead);
+  for (const OptionDefinition& option : OptionTable()) {
+    if ((option.usage & line) == 0) continue;
+    words.push_back("[--" + std::string(option.name) + (option.value.empty() ? "" : " " + std::string(option.value)) + "]");
+  }
+  if (!last.empty()) words.emplace_back(last);
+  return words;
+}
+
+// A usage line: its words before and after the options, also in roff.
+struct Usage {
+  std::string_view lead;
+  UsageLine line;
+  std::string_view last;
+  std::string_view roffLead;
+  std::string_view roffLast;
+};
+
+constexpr Usage kUsages[] = {
+    {"", kReadingLine, "[FILE]", "", "[\\fIFILE\\fR]"},
+    {"--report|--worksheet|--key OUT.html", kNoUsageLine, "[OPTION]... [FILE]",
+     "\\fB\\-\\-report\\fR|\\fB\\-\\-worksheet\\fR|\\fB\\-\\-key\\fR \\fIOUT.html\\fR", "[\\fIOPTION\\fR]... [\\fIFILE\\fR]"},
+    {"--generate N", kGeneratingLine, "", "\\fB\\-\\-generate\\fR \\fIN\\fR", ""},
+};
+
+// The usage lines, a long one continued under its first option.
+void AppendUsage(std::string& out) {
+  constexpr std::string_view kIndent = "       ";  // as wide as "Usage: "
+  for (const Usage& usage : kUsages) {
+    out += &usage == kUsages ? "Usage: " : "\n" + std::string(kIndent);
+    const std::vector<std::string> words = UsageWords(usage.lead, usage.line, usage.last);
+    const std::size_t hang = Column(out) + Characters(words[0]) + 1;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      if (i > 0) out += Column(out) + 1 + Characters(words[i]) > kWidth ? "\n" + std::string(hang, ' ') : " ";
+      out += words[i];
+    }
+  }
+}
+
 void AppendOptions(std::string& out) {
   for (const OptionDefinition& option : OptionTable()) AppendOption(out, option);
 }
@@ -134,6 +180,7 @@ void AppendOptions(std::string& out) {
 using Filler = void (*)(std::string& out);
 
 const std::pair<std::string_view, Filler> kFillers[] = {
+    {"usage", AppendUsage},
     {"inputs", AppendInputs},
     {"labels", AppendLabels},
     {"ok", [](std::string& out) { out += NameOf(OutcomeKind::Ok); }},
@@ -185,11 +232,39 @@ std::string ManualOptions() {
   return out;
 }
 
+std::string ManualSynopsis() {
+  std::string out;
+  for (const Usage& usage : kUsages) {
+    if (!out.empty()) out += ".br\n";
+    const std::vector<std::string> words = UsageWords("", usage.line, "");
+    out += ".B tpm\\-calc\n";
+    if (!usage.roffLead.empty()) out += std::string(usage.roffLead) + "\n";
+    for (std::size_t i = 1; i < words.size(); ++i) {
+      std::string roff;
+      for (const char c : words[i]) {
+        if (c == '-') {
+          roff += "\\-";
+        } else if (c == ' ') {
+          roff += "\\fR \\fI";
+        } else {
+          roff += c;
+        }
+      }
+      const std::size_t close = roff.rfind(']');
+      out += "[\\fB" + roff.substr(1, close - 1) + "\\fR]\n";
+    }
+    if (!usage.roffLast.empty()) out += std::string(usage.roffLast) + "\n";
+  }
+  return out + ".br\n.B tpm\\-calc \\-\\-help\n|\n.B \\-\\-version\n";
+}
+
 std::string ManualPage(std::string_view pageTemplate) {
-  constexpr std::string_view kMarker = "@OPTIONS@\n";
   std::string page(pageTemplate);
-  const std::size_t at = page.find(kMarker);
-  if (at != std::string::npos) page.replace(at, kMarker.size(), ManualOptions());
+  for (const auto& [marker, text] : {std::pair<std::string_view, std::string>{"@SYNOPSIS@\n", ManualSynopsis()},
+                                     std::pair<std::string_view, std::string>{"@OPTIONS@\n", ManualOptions()}}) {
+    const std::size_t at = page.find(marker);
+    if (at != std::string::npos) page.replace(at, marker.size(), text);
+  }
   return page;
 }
 

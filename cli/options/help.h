@@ -16,8 +16,12 @@ std::string HelpText();
 //   ".TP\n\\fB\\-s\\fR, \\fB\\-\\-separator\\fR \\fIC\\fR\nThe decimal separator, ..."
 std::string ManualOptions();
 
-// The manual page from its template: the line "@OPTIONS@" replaced by
-// ManualOptions(), everything else as it stands.
+// The manual page's synopsis, in roff: the usage lines of --help.
+std::string ManualSynopsis();
+
+// The manual page from its template: the lines "@SYNOPSIS@" and "@OPTIONS@"
+// replaced by ManualSynopsis() and ManualOptions(), everything else as it
+// stands.
 std::string ManualPage(std::string_view pageTemplate);
 
 }  // namespace tpm::cli

@@ -46,6 +46,19 @@ void TakeEncoding(Arguments& arguments, std::string_view flag, const char* value
   if (!arguments.encoding) Refuse(flag, "utf-8, windows-1250 or iso-8859-2");
 }
 
+void TakeBom(Arguments& arguments, std::string_view flag, const char* value) {
+  const std::string_view mode = value;
+  if (mode == "auto") {
+    arguments.bom = MarkMode::Auto;
+  } else if (mode == "yes") {
+    arguments.bom = MarkMode::Yes;
+  } else if (mode == "no") {
+    arguments.bom = MarkMode::No;
+  } else {
+    Refuse(flag, "auto, yes or no");
+  }
+}
+
 template <DocumentKind kind>
 void TakePage(Arguments& arguments, std::string_view flag, const char* value) {
   if (arguments.page) throw CliError::Usage("one of --report, --worksheet and --key at a time");
@@ -92,7 +105,7 @@ exponent letter. The default is the separator of your regional settings
 (LC_ALL, then LC_NUMERIC, then LANG), "." when they cannot be read; when the
 locale they name cannot be loaded (it was never generated on this machine), a
 warning on standard error says so.)roff",
-      TakeSeparator},
+      TakeSeparator, kReadingLine | kGeneratingLine},
     {"delimiter", 'd', "D", "a character",
       "CSV field delimiter, one ASCII character or tab,\n"
       "\\t, semicolon, comma, but no quote, digit, sign or\n"
@@ -109,27 +122,39 @@ too many fields, and
 says so once on standard error.
 The default is ";", the usual delimiter where the decimal
 separator is a comma.)roff",
-      TakeDelimiter},
+      TakeDelimiter, kReadingLine | kGeneratingLine},
     {"header", 0, "H", "a value",
-      "auto (default): the first record is a header when each\n"
-      "of its fields is a column name; yes; no",
-      R"roff(\fBauto\fR (the default): the first record is a header when each of its
-fields is a column name; \fByes\fR: the first record is the header;
+      "auto (default): the first record is a header when none\n"
+      "of its fields reads as a number; yes; no",
+      R"roff(\fBauto\fR (the default): the first record is the header when none of
+its fields reads as a number; \fByes\fR: the first record is the header;
 \fBno\fR: there is no header.)roff",
-      TakeHeader},
+      TakeHeader, kReadingLine},
     {"encoding", 'e', "E", "a value",
       "utf-8, windows-1250 or iso-8859-2; default: UTF-8, or\n"
       "Windows-1250 (with a note) when the first 64 KiB are\n"
-      "not UTF-8",
+      "not UTF-8; a byte order mark decides over it",
       R"roff(The input's encoding: \fButf\-8\fR, \fBwindows\-1250\fR or \fBiso\-8859\-2\fR,
 converted with the C library's iconv. Without it, input whose first 64\ KiB
 (with a terminal as standard output: whatever the first read brings)
 are valid UTF\-8 is read as UTF\-8, and any other as Windows\-1250, the
 encoding in which Czech spreadsheets save "CSV (odd\[u011B]len\[u00FD] st\[u0159]edn\[u00ED]kem)", with a
-one\-line note on standard error. In UTF\-8 input a malformed sequence
+one\-line note on standard error. A byte order mark (UTF\-8, UTF\-16, UTF\-32)
+decides over this option. In UTF\-8 input a malformed sequence
 becomes U+FFFD, so a label shows it and a number holding it is an error; so
 does a byte that Windows\-1250 leaves undefined.)roff",
-      TakeEncoding},
+      TakeEncoding, kReadingLine},
+    {"bom", 0, "B", "a value",
+      "the CSV output's UTF-8 byte order mark: auto (default):\n"
+      "when the input had a mark or was not UTF-8; yes; no",
+      R"roff(Whether the CSV output (also of \fB\-\-generate\fR) starts with a UTF\-8 byte order
+mark. \fBauto\fR (the default): when the input started with a mark or was
+not UTF\-8, so that a file that came from Excel goes back to Excel readable;
+\fByes\fR; \fBno\fR. Czech Excel opens a CSV file without the mark as
+Windows\-1250 and shows "Sm\[u00C4]\[u203A]na" for "Sm\[u011B]na"; LibreOffice asks for the
+character set in its import dialog and needs no mark. For \fB\-\-generate\fR,
+auto writes no mark.)roff",
+      TakeBom, kReadingLine | kGeneratingLine},
     {"report", 'r', "OUT", "a file name",
       "write the HTML handout to OUT instead of CSV output\n"
       "(OUT \"-\" for this and the next two: standard output)",
@@ -152,12 +177,12 @@ does a byte that Windows\-1250 leaves undefined.)roff",
       "the generator's seed, 0 to 18446744073709551615; default 1",
       R"roff(The generator's seed, a whole number from 0 to 18446744073709551615;
 the default is 1.)roff",
-      TakeSeed},
+      TakeSeed, kGeneratingLine},
     {"refused", 0, "K", "a value",
       "how many generated shifts are refused, 0 to 4; default 0",
       R"roff(How many generated shifts are refused, 0 to 4 and at most \fIN\fR;
 the default is 0.)roff",
-      TakeRefused},
+      TakeRefused, kGeneratingLine},
     {"help", 'h', "", "",
       "show this help",
       R"roff(Show a short help and exit.)roff",

@@ -7,6 +7,10 @@
 
 namespace tpm::cli {
 
+// The usage lines an option is shown on, as a bit set: the line that reads
+// shifts (and, with a page option, writes a page) and the --generate line.
+enum UsageLine : unsigned { kNoUsageLine = 0, kReadingLine = 1, kGeneratingLine = 2 };
+
 // One option of tpm-calc, everything about it in one place: the parser, the
 // help text and the manual page all read it from here.
 struct OptionDefinition {
@@ -20,6 +24,7 @@ struct OptionDefinition {
   // throws CliError::Usage, naming the option as `flag` ("--separator"),
   // when it cannot take it.
   void (*take)(Arguments& arguments, std::string_view flag, const char* value);
+  unsigned usage = kNoUsageLine;  // the usage lines it is shown on in brackets
 };
 
 // Every option, in the order --help and the manual page list them.

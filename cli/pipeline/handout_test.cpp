@@ -126,6 +126,16 @@ TEST_F(Report, FailuresDoNotStopTheReport) {
   }
 }
 
+// An error page names the field whose text failed, by caption and symbol;
+// an overflow quotes none.
+TEST_F(Report, AnErrorPageNamesItsField) {
+  const std::string page = Write("28800;1800;1800;1200;900;600;300;0.5;10000;150;50;12,5\n"
+                                 "1E400;1;1;1;1;1;1;1;1;1;1;1\n");
+  EXPECT_EQ(Count(page, "<p>Chybné pole: "), 1);
+  EXPECT_NE(page.find("<p>Chybné pole: Jmenovitá (teoretická) výkonnost výrobního zařízení [kus/s] (Wjm)</p>"),
+            std::string::npos);
+}
+
 // A long entry text is shown whole, escaped in pieces that split no character.
 TEST_F(Report, ShowsLongEntryTextsWhole) {
   std::string text, escaped;

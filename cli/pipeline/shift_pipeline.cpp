@@ -8,6 +8,8 @@
 #include <variant>
 
 #include "records/delimiter_hint.h"
+#include "records/entry_hint.h"
+#include "records/error_field.h"
 #include "records/output_buffer.h"
 #include "records/repeated_text.h"
 
@@ -34,6 +36,23 @@ std::string QuotingErrorText(long recordLine, const MalformedQuoting& malformed)
   return "The record on line " + std::to_string(recordLine) + " has " + what + ".";
 }
 
+// The form the output takes: the input's, with the mark as asked.
+TextForm OutputForm(TextForm form, std::optional<bool> byteOrderMark) {
+  form.byteOrderMark = byteOrderMark.value_or(form.byteOrderMark);
+  return form;
+}
+
+// Why a shift that gives an error stops a worksheet or key: its line, the
+// field whose text the error quotes (its symbol and caption), and the error.
+std::string RefusedError(const Shift& shift, const EvaluationError& error) {
+  std::string field;
+  if (const std::optional<InputField> quoted = FieldQuotedBy(shift, error.text)) {
+    field = ", field " + std::string(kInputs[*quoted].symbol) + " (" + std::string(kInputs[*quoted].caption) + ")";
+  }
+  return "the record on line " + std::to_string(shift.line) + field + " gives an error, and no worksheet or key "
+         "takes one: " + ValidUtf8Text(error.text);
+}
+
 TableRecord Taken(ShiftTable& table, const CsvRecord& record) {
   if (record.malformed) return table.Unreadable(record.line, QuotingErrorText(record.line, *record.malformed));
   return table.Take(record.fields, record.fieldCount, record.line, record.droppedText);
@@ -48,7 +67,8 @@ ShiftOutcome EvaluateShift(CalculatorState& state, const Shift& shift, char32_t 
   return outcome;
 }
 
-BatchEnd WriteShiftDocument(std::FILE* in, std::FILE* out, const ReadOptions& options, ShiftDocument& document) {
+BatchEnd WriteShiftDocument(std::FILE* in, std::FILE* out, const ReadOptions& options, ShiftDocument& document,
+                            std::optional<bool> byteOrderMark) {
   OutputBuffer output(out);
   document.WriteThrough(&output);
   const bool terminal = ::isatty(::fileno(out)) == 1;
@@ -56,18 +76,25 @@ BatchEnd WriteShiftDocument(std::FILE* in, std::FILE* out, const ReadOptions& op
   CsvReader reader(in, options.delimiter, kKeptFields);
   ShiftTable table(options.header);
   DelimiterHint hint(options.delimiter);
+  EntryHint entryHint(options.separator);
   CalculatorState state;
   long shifts = 0;
   bool formTold = false;
   std::optional<std::string> problem;
   for (CsvRecord record; !problem && reader.Next(record);) {
-    if (!std::exchange(formTold, true)) document.TakeForm(reader.Form());
+    if (!std::exchange(formTold, true)) document.TakeForm(OutputForm(reader.Form(), byteOrderMark));
     Tell(hint.See(record));
     TableRecord taken = Taken(table, record);
     if (auto* failure = std::get_if<TableProblem>(&taken)) problem = failure->text;
+    if (const auto* header = std::get_if<HeaderRecord>(&taken); header && !header->note.empty()) Tell(header->note);
     if (const auto* shift = std::get_if<Shift>(&taken)) {
       ++shifts;
+      for (const std::string& text : entryHint.See(*shift)) Tell(text);
       const ShiftOutcome outcome = EvaluateShift(state, *shift, options.separator);
+      if (const auto* error = std::get_if<EvaluationError>(&outcome); error && !document.TakesErrors()) {
+        problem = RefusedError(*shift, *error);
+        break;
+      }
       document.Add(output.Text(), *shift, outcome, state, table);
       if (terminal) {
         output.Flush();
@@ -78,11 +105,13 @@ BatchEnd WriteShiftDocument(std::FILE* in, std::FILE* out, const ReadOptions& op
   }
   document.WriteThrough(nullptr);
   if (problem) {
+    Tell(hint.Finish());
     Tell(problem);
     return BatchEnd::TableUnreadable;
   }
   Tell(hint.Finish());
-  if (!formTold) document.TakeForm(reader.Form());
+  for (const std::string& text : entryHint.Finish()) Tell(text);
+  if (!formTold) document.TakeForm(OutputForm(reader.Form(), byteOrderMark));
   document.End(output.Text(), table, shifts);
   if (const long empty = table.EmptyRecords() + reader.BlankLines(); empty > 0) {
     std::fprintf(stderr, "tpm-calc: %ld empty %s skipped\n", empty, empty == 1 ? "row" : "rows");
@@ -97,9 +126,10 @@ BatchEnd WriteShiftDocument(std::FILE* in, std::FILE* out, const ReadOptions& op
   return BatchEnd::InputRead;
 }
 
-BatchEnd WriteDocument(DocumentKind kind, std::FILE* in, std::FILE* out, const ReadOptions& options) {
+BatchEnd WriteDocument(DocumentKind kind, std::FILE* in, std::FILE* out, const ReadOptions& options,
+                       std::optional<bool> byteOrderMark) {
   const std::unique_ptr<ShiftDocument> document = NewDocument(kind, options);
-  return WriteShiftDocument(in, out, options, *document);
+  return WriteShiftDocument(in, out, options, *document, byteOrderMark);
 }
 
 }  // namespace tpm::cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 
 #include "calc/calculator_state.h"
 #include "calc/shift_evaluation.h"
@@ -23,13 +24,18 @@ enum class BatchEnd { InputRead, ReadFailed, WriteFailed, TableUnreadable };
 // record at a time. A record with broken quoting is a shift with a shape
 // error that names its line. Tells on standard error how many empty rows it
 // skipped, which delimiter the records seem to use when it is not the one
-// given (see DelimiterHint), and why a header cannot be read
-// (BatchEnd::TableUnreadable). When `out` is a terminal, each shift is
-// written out as soon as its record is read. On BatchEnd::WriteFailed errno
-// says why the write failed.
-BatchEnd WriteShiftDocument(std::FILE* in, std::FILE* out, const ReadOptions& options, ShiftDocument& document);
+// given (see DelimiterHint), what spoils the entries' numbers (EntryHint),
+// which columns a header left out or where it was repeated, and why a header
+// cannot be read (BatchEnd::TableUnreadable). When `out` is a terminal, each
+// shift is written out as soon as its record is read. On BatchEnd::WriteFailed
+// errno says why the write failed.
+// The CSV output starts with a UTF-8 byte order mark when `byteOrderMark`
+// says so; without it, when the text read started with one.
+BatchEnd WriteShiftDocument(std::FILE* in, std::FILE* out, const ReadOptions& options, ShiftDocument& document,
+                            std::optional<bool> byteOrderMark = std::nullopt);
 
 // The same for a new document of `kind` (NewDocument).
-BatchEnd WriteDocument(DocumentKind kind, std::FILE* in, std::FILE* out, const ReadOptions& options);
+BatchEnd WriteDocument(DocumentKind kind, std::FILE* in, std::FILE* out, const ReadOptions& options,
+                       std::optional<bool> byteOrderMark = std::nullopt);
 
 }  // namespace tpm::cli

@@ -75,9 +75,22 @@ bool CsvReader::TakeLineEnd(int c) {
   return true;
 }
 
-void CsvReader::SkipRestOfLine() {
+void CsvReader::SkipRestOfLine(std::string* kept) {
   for (int c = Get(); c != kEnd && !TakeLineEnd(c); c = Get()) {
+    if (kept != nullptr && kept->size() < kBlock) *kept += static_cast<char>(c);
   }
+}
+
+// The line of a record that broke at a quote in an unquoted field: its
+// fields so far, the quote, and the rest of the line.
+void CsvReader::KeepLineText(CsvRecord& record) {
+  std::string& text = record.lineText;
+  for (std::size_t i = 0; i < record.fields.size() && text.size() < kBlock; ++i) {
+    if (i > 0) text += delimiter_;
+    text += record.fields[i];
+  }
+  text += '"';
+  SkipRestOfLine(&text);
 }
 
 std::variant<CsvReader::FieldEnd, CsvReader::Fault> CsvReader::ReadUnquoted(std::string* text) {
@@ -152,6 +165,7 @@ bool CsvReader::Next(CsvRecord& record) {
   record.fields.clear();
   record.fieldCount = 0;
   record.malformed.reset();
+  record.lineText.clear();
   droppedText_ = false;
   for (int c = Peek(); c == '\n' || c == '\r'; c = Peek()) {
     TakeLineEnd(Get());
@@ -184,7 +198,11 @@ bool CsvReader::Next(CsvRecord& record) {
     record.droppedText = droppedText_;
     if (const auto* fault = std::get_if<Fault>(&end)) {
       record.malformed = MalformedQuoting{fault->fault, line_};
-      SkipRestOfLine();
+      if (fault->fault == QuoteFault::QuoteInUnquotedField && record.fieldCount == record.fields.size()) {
+        KeepLineText(record);
+      } else {
+        SkipRestOfLine();
+      }
       return true;
     }
     if (std::get<FieldEnd>(end) != FieldEnd::Delimiter) return true;

@@ -27,6 +27,9 @@ struct CsvRecord {
   std::vector<std::string> fields;  // its first fields, at most as many as the reader keeps
   std::size_t fieldCount = 0;       // how many fields it has in all
   std::optional<MalformedQuoting> malformed;  // set when its quoting is broken; the fields are then incomplete
+  // With a quote inside an unquoted field: the record's line as it stands
+  // (up to a block), for the hint that another delimiter would read it.
+  std::string lineText;
   bool droppedText = false;  // a field past the kept ones held text
 };
 
@@ -74,7 +77,8 @@ class CsvReader {
   int Peek();
   bool Refill();
   bool TakeLineEnd(int c);
-  void SkipRestOfLine();
+  void SkipRestOfLine(std::string* kept = nullptr);
+  void KeepLineText(CsvRecord& record);
   std::variant<FieldEnd, Fault> ReadUnquoted(std::string* text);
   std::variant<FieldEnd, Fault> ReadQuoted(std::string& raw);
   void ReadAgainAfterOpeningLine(std::string& raw, long openingLine);

@@ -11,13 +11,26 @@ namespace {
 
 constexpr std::string_view kCandidates = ",;\t|";
 
+// How often `c` stands in `text` outside quotes.
+std::size_t CountOutsideQuotes(const std::string& text, char c) {
+  std::size_t count = 0;
+  bool quoted = false;
+  for (char d : text) {
+    if (d == '"') quoted = !quoted;
+    if (d == c && !quoted) ++count;
+  }
+  return count;
+}
+
 // The candidate delimiters that occur in `text`, as a bit set; with
-// `twelve`, only those that would split it into twelve fields.
+// `twelve`, only those that would split it into twelve or thirteen fields.
 int CandidatesIn(const std::string& text, char delimiter, bool twelve) {
+  constexpr std::size_t kInputs = EnumCount<InputField>;
   int found = 0;
   for (std::size_t i = 0; i < kCandidates.size(); ++i) {
-    const auto count = static_cast<std::size_t>(std::count(text.begin(), text.end(), kCandidates[i]));
-    if (kCandidates[i] != delimiter && (twelve ? count == EnumCount<InputField> - 1 : count > 0)) found |= 1 << i;
+    const std::size_t count = CountOutsideQuotes(text, kCandidates[i]);
+    const bool fits = twelve ? count == kInputs - 1 || count == kInputs : count > 0;
+    if (kCandidates[i] != delimiter && fits) found |= 1 << i;
   }
   return found;
 }
@@ -49,11 +62,13 @@ std::string DelimiterName(char delimiter) {
 std::optional<std::string> DelimiterHint::See(const CsvRecord& record) {
   if (decided_) return std::nullopt;
   ++seen_;
-  const bool oneField = record.fieldCount == 1 && !record.malformed;
-  allOneField_ = allOneField_ && oneField;
-  if (oneField) {
-    commonCandidates_ &= CandidatesIn(record.fields[0], delimiter_, false);
-    twelveFieldCandidates_ &= CandidatesIn(record.fields[0], delimiter_, true);
+  const std::string* text = record.fieldCount == 1 && !record.malformed ? &record.fields[0]
+                           : record.lineText.empty()                    ? nullptr
+                                                                         : &record.lineText;
+  allOneField_ = allOneField_ && text != nullptr;
+  if (text != nullptr) {
+    commonCandidates_ &= CandidatesIn(*text, delimiter_, false);
+    twelveFieldCandidates_ &= CandidatesIn(*text, delimiter_, true);
   }
   allSplitNumbers_ = allSplitNumbers_ && SplitNumbers(record);
   if (seen_ < kRecordsLookedAt) return std::nullopt;
@@ -73,7 +88,7 @@ std::optional<std::string> DelimiterHint::Decide() {
       if (candidates & (1 << i)) {
         return "every record has one field holding " + DelimiterName(kCandidates[i]) +
                ": perhaps the records are delimited by it (--delimiter " +
-               (kCandidates[i] == '\t' ? std::string("\"$(printf '\\t')\"") : std::string(1, kCandidates[i])) +
+               (kCandidates[i] == '\t' ? std::string("tab") : std::string(1, kCandidates[i])) +
                ")";
       }
     }

@@ -9,8 +9,10 @@ namespace tpm::cli {
 
 // Looks at the first records of a run for signs that the input uses another
 // delimiter than the one given, and says once which --delimiter would fit:
-//  - every record has one field, and each holds "," (or ";", a tab, "|"):
-//    that character is the delimiter, one that makes twelve fields first;
+//  - every record has one field, and each holds "," (or ";", a tab, "|"),
+//    or breaks at a quote that would enclose a whole field if that character
+//    were the delimiter (spreadsheets quote "0,5" under ","): that character
+//    is the delimiter, one that makes twelve or thirteen fields first;
 //  - every record has a few more than twelve fields, as many as there are
 //    places where a field of digits is followed by one of digits: the
 //    delimiter splits numbers, being also their decimal separator in the

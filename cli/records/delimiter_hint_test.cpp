@@ -31,7 +31,12 @@ TEST(DelimiterHint, NamesTheDelimiterThatFits) {
   const std::string semicolons = "28800;1800;1800;1200;900;600;300;0,5;10000;150;50;12,5\n";
   EXPECT_EQ(HintFor(commas + commas), "every record has one field holding \",\": perhaps the records are "
                                       "delimited by it (--delimiter ,)\n");
-  EXPECT_NE(HintFor(tabs).find("one field holding a tab"), std::string::npos);
+  EXPECT_EQ(HintFor(tabs), "every record has one field holding a tab: perhaps the records are delimited by it "
+                           "(--delimiter tab)\n");
+  // LibreOffice's comma export quotes the numbers that hold a comma.
+  const std::string quoted = "Linka 1,28800,1800,1800,1200,900,600,300,\"0,5\",10000,150,50,\"12,5\"\n";
+  EXPECT_EQ(HintFor(quoted + quoted), "every record has one field holding \",\": perhaps the records are "
+                                      "delimited by it (--delimiter ,)\n");
   EXPECT_EQ(HintFor(split + split + split + split + split + split, ','),
             "the records have more than twelve fields, as if \",\" were also the decimal separator of their "
             "numbers: write them with \";\" between fields and use --delimiter \";\"\n");

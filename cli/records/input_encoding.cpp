@@ -68,8 +68,68 @@ long ReadAtHand(std::FILE* in, char* buffer, std::size_t size) {
   return n;
 }
 
+// A byte order mark and the encoding it stands for, as iconv names it.
+struct Mark {
+  std::string_view bytes;
+  const char* encoding;  // nullptr: UTF-8
+  std::size_t unit;
+  std::string_view name;
+};
+
+// UTF-32 first: its little-endian mark begins like UTF-16's.
+constexpr Mark kMarks[] = {
+    {std::string_view("\xFF\xFE\0\0", 4), "UTF-32LE", 4, "UTF-32"},
+    {std::string_view("\0\0\xFE\xFF", 4), "UTF-32BE", 4, "UTF-32"},
+    {"\xEF\xBB\xBF", nullptr, 1, "UTF-8"},
+    {"\xFF\xFE", "UTF-16LE", 2, "UTF-16"},
+    {"\xFE\xFF", "UTF-16BE", 2, "UTF-16"},
+};
+
+const Mark* MarkAtStart(std::string_view start) {
+  for (const Mark& mark : kMarks) {
+    if (start.starts_with(mark.bytes)) return &mark;
+  }
+  return nullptr;
+}
+
+// The line of the first malformed sequence in `text`; 0 when there is none.
+long FirstMalformedLine(std::string_view text, bool cut) {
+  if (cut) text.remove_suffix(OpenSequenceLength(text));
+  long line = 1;
+  while (!text.empty()) {
+    const Utf8Character character = DecodeUtf8(text);
+    if (!character.codePoint) return line;
+    if (text[0] == '\n') ++line;
+    text.remove_prefix(character.length);
+  }
+  return 0;
+}
+
+// Whether `text` is largely NUL bytes, as UTF-16 and UTF-32 text is.
+bool LargelyNul(std::string_view text) {
+  return !text.empty() && static_cast<std::size_t>(std::count(text.begin(), text.end(), '\0')) * 4 >= text.size();
+}
+
+const char* IconvName(Encoding encoding) {
+  switch (encoding) {
+    case Encoding::Utf8: return nullptr;
+    case Encoding::Windows1250: return "WINDOWS-1250";
+    case Encoding::Iso8859_2: return "ISO-8859-2";
+  }
+  return nullptr;
+}
+
+// Whether `start` may still grow into a longer byte order mark.
+bool MarkMayGrow(std::string_view start) {
+  for (const Mark& mark : kMarks) {
+    if (mark.bytes.size() > start.size() && mark.bytes.starts_with(start)) return true;
+  }
+  return false;
+}
+
 // The first bytes of `in`: up to a block, or with `promptly` what the first
-// read brings. `ended` tells whether the input ended (or failed) on the way.
+// read brings (more while they may begin a byte order mark). `ended` tells
+// whether the input ended (or failed) on the way.
 std::string ReadStart(std::FILE* in, bool promptly, bool& ended, bool& failed) {
   std::string start(kBlock, '\0');
   std::size_t have = 0;
@@ -81,7 +141,7 @@ std::string ReadStart(std::FILE* in, bool promptly, bool& ended, bool& failed) {
     } else {
       have += static_cast<std::size_t>(n);
     }
-    if (promptly) break;
+    if (promptly && !MarkMayGrow(std::string_view(start.data(), have))) break;
   }
   start.resize(have);
   return start;
@@ -89,8 +149,9 @@ std::string ReadStart(std::FILE* in, bool promptly, bool& ended, bool& failed) {
 
 class Decoder {
  public:
-  Decoder(std::FILE* in, std::string start, bool ended, bool failed, iconv_t converter)
-      : in_(in), pending_(std::move(start)), converter_(converter), ended_(ended), failed_(failed) {}
+  // `unit`: how many bytes a code unit of the encoding takes (1, 2 or 4).
+  Decoder(std::FILE* in, std::string start, bool ended, bool failed, iconv_t converter, std::size_t unit)
+      : in_(in), pending_(std::move(start)), converter_(converter), unit_(unit), ended_(ended), failed_(failed) {}
   ~Decoder() {
     if (converter_ != reinterpret_cast<iconv_t>(-1)) iconv_close(converter_);
   }
@@ -123,38 +184,42 @@ class Decoder {
         failed_ = n < 0;
       }
     }
-    const bool utf8 = converter_ == reinterpret_cast<iconv_t>(-1);
-    const std::size_t keep = ended_ || !utf8 ? 0 : OpenSequenceLength(pending_);
-    const std::string_view ready(pending_.data(), pending_.size() - keep);
-    if (utf8) {
+    if (converter_ == reinterpret_cast<iconv_t>(-1)) {
+      const std::size_t keep = ended_ ? 0 : OpenSequenceLength(pending_);
+      const std::string_view ready(pending_.data(), pending_.size() - keep);
       AppendWellFormed(decoded_, ready);
+      pending_.erase(0, ready.size());
     } else {
-      Convert(ready);
+      pending_.erase(0, Convert());
     }
-    pending_.erase(0, ready.size());
   }
 
-  // Single-byte encodings: every byte is a whole character.
-  void Convert(std::string_view text) {
+  // Converts what is pending; returns how many bytes it took. A character cut
+  // by the end of the block waits for the next one; an undefined byte or
+  // unit, or a character cut by the end of the input, becomes U+FFFD.
+  std::size_t Convert() {
     std::array<char, 4 * kBlock> out;
-    char* from = const_cast<char*>(text.data());
-    std::size_t left = text.size();
+    char* from = pending_.data();
+    std::size_t left = pending_.size();
     while (left > 0) {
       char* to = out.data();
       std::size_t room = out.size();
       const std::size_t result = iconv(converter_, &from, &left, &to, &room);
       decoded_.append(out.data(), static_cast<std::size_t>(to - out.data()));
-      if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {  // an undefined byte
-        decoded_ += kReplacement;
-        ++from;
-        --left;
-      }
+      if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+      if (errno == EINVAL && !ended_) break;
+      decoded_ += kReplacement;
+      const std::size_t skipped = std::min(left, errno == EINVAL ? left : unit_);
+      from += skipped;
+      left -= skipped;
     }
+    return pending_.size() - left;
   }
 
   std::FILE* in_;
   std::string pending_;
   iconv_t converter_;
+  std::size_t unit_;
   std::string decoded_;
   std::size_t at_ = 0;
   bool ended_ = false;
@@ -207,22 +272,51 @@ long ReadSome(std::FILE* stream, char* buffer, std::size_t size) {
   return ReadAtHand(stream, buffer, size);
 }
 
-std::FILE* OpenDecoded(std::FILE* in, std::optional<Encoding> encoding, std::string& note, bool promptly) {
+std::FILE* OpenDecoded(std::FILE* in, std::optional<Encoding> encoding, std::string& note, SourceForm* form,
+                       bool promptly) {
   bool ended = false;
   bool failed = false;
   std::string start = ReadStart(in, promptly, ended, failed);
-  if (!encoding) {
-    encoding = IsUtf8(start, !ended) ? Encoding::Utf8 : Encoding::Windows1250;
-    if (encoding == Encoding::Windows1250) {
-      note = "the input is not UTF-8; read as Windows-1250 (choose another with --encoding)";
+  const bool cut = !ended;
+  const char* from = nullptr;
+  std::size_t unit = 1;
+  SourceForm found;
+  if (const Mark* mark = MarkAtStart(start)) {
+    found.byteOrderMark = true;
+    start.erase(0, mark->bytes.size());
+    from = mark->encoding;
+    unit = mark->unit;
+    const long line = from == nullptr ? FirstMalformedLine(start, cut) : 0;
+    if (line > 0) {
+      note = "the input starts with a UTF-8 byte order mark, but line " + std::to_string(line) +
+             " holds bytes that are not UTF-8; each is read as U+FFFD";
+    } else if (encoding && IconvName(*encoding) != from) {
+      note = "the input starts with a " + std::string(mark->name) + " byte order mark and is read as " +
+             std::string(mark->name) + ", not as --encoding says";
+    }
+  } else if (!encoding && LargelyNul(start)) {
+    note = "the input is largely NUL bytes, as UTF-16 or UTF-32 without a byte order mark is; save it as UTF-8";
+    return nullptr;
+  } else {
+    if (!encoding) {
+      encoding = IsUtf8(start, cut) ? Encoding::Utf8 : Encoding::Windows1250;
+      if (encoding == Encoding::Windows1250) {
+        note = "the input is not UTF-8; read as Windows-1250 (choose another with --encoding)";
+      }
+    }
+    from = IconvName(*encoding);
+  }
+  found.utf8 = from == nullptr;
+  if (form != nullptr) *form = found;
+  iconv_t converter = reinterpret_cast<iconv_t>(-1);
+  if (from != nullptr) {
+    converter = iconv_open("UTF-8", from);
+    if (converter == reinterpret_cast<iconv_t>(-1)) {
+      note = "the C library cannot convert " + std::string(from) + " to UTF-8 here";
+      return nullptr;
     }
   }
-  iconv_t converter = reinterpret_cast<iconv_t>(-1);
-  if (encoding != Encoding::Utf8) {
-    converter = iconv_open("UTF-8", encoding == Encoding::Windows1250 ? "WINDOWS-1250" : "ISO-8859-2");
-    if (converter == reinterpret_cast<iconv_t>(-1)) return nullptr;
-  }
-  auto decoder = std::make_unique<Decoder>(in, std::move(start), ended, failed, converter);
+  auto decoder = std::make_unique<Decoder>(in, std::move(start), ended, failed, converter, unit);
   std::FILE* decoded = fopencookie(decoder.get(), "rb", {ReadDecoded, nullptr, nullptr, CloseDecoded});
   if (decoded != nullptr) OpenStreams().emplace_back(decoded, decoder.release());
   return decoded;

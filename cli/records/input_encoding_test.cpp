@@ -68,3 +68,64 @@ TEST(InputEncoding, OptionNames) {
 
 }  // namespace
 }  // namespace tpm::cli
+
+namespace tpm::cli {
+namespace {
+
+// The input in UTF-16 or UTF-32 of that byte order, code unit by code unit.
+std::string Wide(std::u32string_view text, std::size_t unit, bool bigEndian) {
+  std::string out;
+  for (char32_t c : text) {
+    std::u32string units;
+    if (unit == 2 && c > 0xFFFF) {
+      units = {0xD800 + ((c - 0x10000) >> 10), 0xDC00 + ((c - 0x10000) & 0x3FF)};
+    } else {
+      units = {c};
+    }
+    for (char32_t u : units) {
+      for (std::size_t i = 0; i < unit; ++i) {
+        const std::size_t shift = 8 * (bigEndian ? unit - 1 - i : i);
+        out += static_cast<char>((u >> shift) & 0xFF);
+      }
+    }
+  }
+  return out;
+}
+
+TEST(InputEncoding, AByteOrderMarkDecides) {
+  // A UTF-8 mark: the rest is UTF-8 even with a stray byte, which the note
+  // places; the mark overrides --encoding, and goes.
+  Decoded decoded = Decode("\xEF\xBB\xBFSm\xC4\x9Bna\nLinka \xE8. 1\n");
+  EXPECT_EQ(decoded.text, "Směna\nLinka \uFFFD. 1\n");
+  EXPECT_EQ(decoded.note, "the input starts with a UTF-8 byte order mark, but line 2 holds bytes that are not UTF-8; "
+                          "each is read as U+FFFD");
+  decoded = Decode("\xEF\xBB\xBFSm\xC4\x9Bna\n", Encoding::Windows1250);
+  EXPECT_EQ(decoded.text, "Směna\n");
+  EXPECT_EQ(decoded.note, "the input starts with a UTF-8 byte order mark and is read as UTF-8, not as --encoding says");
+  // UTF-16 and UTF-32 of either byte order, across blocks, with a character
+  // beyond the first plane; a unit cut by the end of the input is U+FFFD.
+  const std::u32string text = U"Směna;Tpcs\r\n" + std::u32string(40000, U'č') + U"\U0001F600\n";
+  const std::string utf8 = "Směna;Tpcs\r\n" + [] { std::string s; for (int i = 0; i < 40000; ++i) s += "č"; return s; }() +
+                           "\U0001F600\n";
+  for (const std::size_t unit : {2, 4}) {
+    for (const bool bigEndian : {false, true}) {
+      SCOPED_TRACE(std::to_string(unit) + (bigEndian ? " big" : " little"));
+      decoded = Decode(Wide(U"\uFEFF", unit, bigEndian) + Wide(text, unit, bigEndian));
+      EXPECT_EQ(decoded.text, utf8);
+      EXPECT_EQ(decoded.note, "");
+    }
+  }
+  EXPECT_EQ(Decode(std::string("\xFF\xFE" "A\0B", 5)).text, "A\uFFFD");
+}
+
+TEST(InputEncoding, WideTextWithoutAMarkIsRefused) {
+  std::string note;
+  std::string input = Wide(U"Směna;Tpcs\n", 2, false);
+  std::FILE* in = fmemopen(input.data(), input.size(), "rb");
+  EXPECT_EQ(OpenDecoded(in, std::nullopt, note), nullptr);
+  EXPECT_EQ(note, "the input is largely NUL bytes, as UTF-16 or UTF-32 without a byte order mark is; save it as UTF-8");
+  std::fclose(in);
+}
+
+}  // namespace
+}  // namespace tpm::cli

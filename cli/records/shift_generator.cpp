@@ -113,9 +113,11 @@ std::string ShiftGenerator::Next() {
   return record + "\n";
 }
 
-bool WriteGeneratedShifts(std::FILE* out, const GeneratorRequest& request, char delimiter, char32_t separator) {
+bool WriteGeneratedShifts(std::FILE* out, const GeneratorRequest& request, char delimiter, char32_t separator,
+                          bool byteOrderMark) {
   OutputBuffer output(out);
   ShiftGenerator generator(request, delimiter, separator);
+  if (byteOrderMark) output.Text() += "\xEF\xBB\xBF";
   output.Text() += generator.Header();
   for (long i = 0; i < request.count; ++i) {
     output.Text() += generator.Next();

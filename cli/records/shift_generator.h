@@ -53,7 +53,9 @@ class ShiftGenerator {
   std::vector<long> refusedShifts_;  // the numbers of the refused shifts, in order of their refusal
 };
 
-// Writes the header and `request.count` shifts to `out`; false when writing failed.
-bool WriteGeneratedShifts(std::FILE* out, const GeneratorRequest& request, char delimiter, char32_t separator);
+// Writes the header and `request.count` shifts to `out`, after a UTF-8 byte
+// order mark when `byteOrderMark`; false when writing failed.
+bool WriteGeneratedShifts(std::FILE* out, const GeneratorRequest& request, char delimiter, char32_t separator,
+                          bool byteOrderMark = false);
 
 }  // namespace tpm::cli

@@ -11,22 +11,11 @@
 #include "calc/enum_array.h"
 #include "calc/input_field.h"
 #include "calc/shift_evaluation.h"
+#include "records/column_names.h"
 
 namespace tpm::cli {
 
 enum class HeaderMode { Auto, Yes, No };
-
-// The names a label column may have, compared without case.
-inline constexpr std::string_view kLabelColumnNames[] = {"Směna", "Označení", "Label", "Name", "Název"};
-
-// A text trimmed of blanks and with its letters (ASCII, Latin-1 and Latin
-// Extended-A, which cover Czech) in lower case, for comparing names.
-std::string FoldedName(std::string_view text);
-
-// The input a column name stands for: its symbol, its caption as the window
-// shows it, or its caption without the unit, compared as FoldedName does.
-std::optional<InputField> InputNamed(std::string_view name);
-bool IsLabelColumnName(std::string_view name);
 
 // One record read as a shift.
 struct Shift {
@@ -42,10 +31,16 @@ struct Shift {
 // computation takes them.
 ShiftEntries EntriesOf(const Shift& shift);
 
-struct HeaderRecord {};
+// A header, at the start or repeated further on; `note`, when not empty, is
+// told on standard error (columns left out, a repeated header skipped).
+struct HeaderRecord {
+  std::string note;
+};
 struct EmptyRecord {};
-// A header that names an input twice, leaves one out, or (with --header yes)
-// a first record that is no header: the whole table cannot be read.
+// A header that names an input twice, leaves one out or has a column that
+// names nothing; a first row of text (or with --header yes any first row)
+// that is no such header; a header further on whose columns stand otherwise:
+// the table cannot be read.
 struct TableProblem {
   std::string text;
 };
@@ -53,9 +48,13 @@ struct TableProblem {
 using TableRecord = std::variant<Shift, HeaderRecord, EmptyRecord, TableProblem>;
 
 // Makes shifts of CSV records: finds the header, matches its columns by name
-// in any order, takes a label column, and skips records whose fields are all
-// empty. Without a header, a record of twelve fields is the twelve inputs in
-// field order and one of thirteen is a label followed by them.
+// in any order (MatchHeader), takes a label column, and skips records whose
+// fields are all empty. With --header auto the first row is a header when
+// none of its fields reads as a number. Without a header, a record of twelve
+// fields is the twelve inputs in field order and one of thirteen is a label
+// followed by them. A later row of text that matches as a header is skipped
+// when its columns stand as before, and stops the table when they do not.
+// No shift is ever taken from columns not matched by name or by that order.
 class ShiftTable {
  public:
   explicit ShiftTable(HeaderMode mode) : mode_(mode) {}
@@ -84,19 +83,14 @@ class ShiftTable {
   long EmptyRecords() const { return emptyRecords_; }
 
  private:
-  struct Columns {
-    std::size_t count = 0;
-    EnumArray<InputField, std::size_t> input{};
-    std::optional<std::size_t> label;
-  };
-
-  std::variant<Columns, TableProblem> ReadHeader(std::span<const std::string> fields) const;
+  TableRecord TakeHeader(std::span<const std::string> fields, std::size_t fieldCount);
+  std::optional<TableRecord> RepeatedHeader(std::span<const std::string> fields, std::size_t fieldCount, long line);
   Shift ShiftOf(std::span<const std::string> fields, std::size_t fieldCount, long line);
   Shift NextShift(long line);
 
   HeaderMode mode_;
   bool first_ = true;
-  std::optional<Columns> columns_;
+  std::optional<ColumnLayout> columns_;
   std::optional<bool> labels_;
   std::string labelColumnName_ = "Label";
   long shifts_ = 0;

@@ -18,19 +18,6 @@ TableRecord Take(ShiftTable& table, const std::string& record, long line = 0) {
 const std::string kEntries = "28800;1800;1800;1200;900;600;300;0,5;10000;150;50;12,5";
 const std::vector<std::string> kEntryTexts = test::SplitOnSemicolons(kEntries);
 
-TEST(ShiftTable, ColumnNamesAreSymbolsOrCaptionsInAnyCase) {
-  EXPECT_EQ(InputNamed("Tpcs"), InputField::Tpcs);
-  EXPECT_EQ(InputNamed("  ZCHYB "), InputField::Zchyb);
-  EXPECT_EQ(InputNamed("Provozní čas směny [s]"), InputField::Tpcs);
-  EXPECT_EQ(InputNamed("PROVOZNÍ ČAS SMĚNY"), InputField::Tpcs);
-  EXPECT_EQ(InputNamed("výrobní cena jednoho výrobku [kč/kus]"), InputField::CV);
-  EXPECT_EQ(InputNamed("Provozní čas"), std::nullopt);
-  EXPECT_TRUE(IsLabelColumnName("SMĚNA"));
-  EXPECT_TRUE(IsLabelColumnName("označení"));
-  EXPECT_FALSE(IsLabelColumnName("Tpcs"));
-  EXPECT_EQ(FoldedName(" ŘEŽŮĎŤŇĚ "), "řežůďťňě");
-}
-
 TEST(ShiftTable, HeaderInAnyOrderWithALabelColumn) {
   ShiftTable table(HeaderMode::Auto);
   EXPECT_TRUE(std::holds_alternative<HeaderRecord>(
@@ -70,15 +57,48 @@ TEST(ShiftTable, HeaderModes) {
   ShiftTable never(HeaderMode::No);
   EXPECT_EQ(std::get<Shift>(Take(never, header)).label, "Směna");  // a label and twelve texts
   ShiftTable always(HeaderMode::Yes);
-  EXPECT_EQ(std::get<TableProblem>(Take(always, kEntries)).text,
-            "column 1 of the header, \"28800\", names no input and no label column");
+  EXPECT_TRUE(std::get<TableProblem>(Take(always, kEntries)).text.starts_with("column 1 of the header, \"28800\", names no input; the"));
   // A header that is all names but does not name every input once.
   for (const auto& [record, problem] : std::vector<std::pair<std::string, std::string>>{
-           {"Tpcs;Torg", "the header has no column Tosob"},
+           {"Label;Tpcs;Torg", "the header lacks Tosob, Tpu, Tup, Tps, Ttp, Wjm, Qh, Zchyb, Znab, CV (a column"},
            {header + ";tpcs", "column 14 of the header, \"tpcs\", names Tpcs again"},
            {header + ";Label", "column 14 of the header, \"Label\", names the label column again"}}) {
     ShiftTable table(HeaderMode::Auto);
-    EXPECT_EQ(std::get<TableProblem>(Take(table, record)).text, problem);
+    EXPECT_TRUE(std::get<TableProblem>(Take(table, record)).text.starts_with(problem));
+  }
+}
+
+}  // namespace
+}  // namespace tpm::cli
+
+namespace tpm::cli {
+namespace {
+
+const std::string kHeader = "Směna;Tpcs;Torg;Tosob;Tpu;Tup;Tps;Ttp;Wjm;Qh;Zchyb;Znab;CV";
+
+TEST(ShiftTable, AFirstRowOfTextIsAHeaderOrStopsTheTable) {
+  ShiftTable table(HeaderMode::Auto);
+  EXPECT_TRUE(std::get<TableProblem>(Take(table, "Stroj;Tpcs [s];Torg;Tosob;Tpu;Tup;Tps;Ttp;Wjm;Qh;Zchyb;Znab;Cena"))
+                  .text.starts_with("column 13 of the header, \"Cena\", names no input; "));
+  ShiftTable shifted(HeaderMode::Auto);  // a row with a number is a record, in field order
+  EXPECT_EQ(std::get<Shift>(Take(shifted, "A;" + kEntries)).label, "A");
+}
+
+TEST(ShiftTable, AHeaderFurtherOnIsSkippedOrStopsTheTable) {
+  const std::string reordered = "Směna;Torg;Tpcs;Tosob;Tpu;Tup;Tps;Ttp;Wjm;Qh;Zchyb;Znab;CV";
+  for (const bool firstHeader : {true, false}) {
+    ShiftTable table(HeaderMode::Auto);
+    if (firstHeader) {
+      EXPECT_TRUE(std::holds_alternative<HeaderRecord>(Take(table, kHeader, 1)));
+    }
+    EXPECT_TRUE(std::holds_alternative<Shift>(Take(table, "A;" + kEntries, 2)));
+    EXPECT_EQ(std::get<HeaderRecord>(Take(table, "SMENA;Tpcs [s];Torg;Tosob;Tpu;Tup;Tps;Ttp;Wjm;Qh;Zchyb;Znab;CV", 3)).note,
+              "line 3 repeats the header; skipped");
+    EXPECT_EQ(std::get<Shift>(Take(table, "B;" + kEntries, 4)).entries, kEntryTexts);
+    EXPECT_EQ(std::get<TableProblem>(Take(table, reordered, 5)).text,
+              firstHeader ? "line 5 holds a header whose columns stand otherwise than in the first header"
+                          : "line 5 holds a header whose columns stand otherwise than in the records before it, "
+                            "which have none");
   }
 }
 

@@ -19,8 +19,10 @@ void InputFile::Decode(std::optional<Encoding> encoding, bool promptly) {
   // Typed input is UTF-8 and read line by line, not in blocks to be checked.
   if (::isatty(::fileno(opened_)) == 1 && !encoding) return;
   std::string note;
-  decoded_ = OpenDecoded(opened_, encoding, note, promptly);
-  if (decoded_ == nullptr) throw CliError::Failure("cannot convert the input to UTF-8");
+  decoded_ = OpenDecoded(opened_, encoding, note, &form_, promptly);
+  if (decoded_ == nullptr) {
+    throw CliError::Failure(note.empty() ? std::string("cannot convert the input to UTF-8") : note);
+  }
   if (!note.empty()) std::fprintf(stderr, "tpm-calc: %s\n", note.c_str());
 }
 

@@ -32,6 +32,9 @@ class InputFile {
   // as it arrives, and the first decides the encoding when none is given.
   // Throws CliError::Failure when no decoder opens.
   void Decode(std::optional<Encoding> encoding, bool promptly);
+  // What decoding found at the start of the input (UTF-8 without a mark
+  // for typed input).
+  const SourceForm& Form() const { return form_; }
 
   void Close();
 
@@ -39,6 +42,7 @@ class InputFile {
   std::string path_;
   std::FILE* opened_ = nullptr;
   std::FILE* decoded_ = nullptr;
+  SourceForm form_;
 };
 
 }  // namespace tpm::cli

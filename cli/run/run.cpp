@@ -47,7 +47,7 @@ void WarnOfUnloadableLocale(char32_t separator) {
 }
 
 void Generate(const GenerateRequest& request) {
-  if (!WriteGeneratedShifts(stdout, request.generator, request.delimiter, request.separator)) {
+  if (!WriteGeneratedShifts(stdout, request.generator, request.delimiter, request.separator, request.byteOrderMark)) {
     throw CliError::Failure(std::string("cannot write standard output: ") + std::strerror(errno));
   }
 }
@@ -120,7 +120,9 @@ void Compute(const ComputeRequest& request, bool warnOfLocale) {
   // Each record shows as soon as its line is complete when the output is a terminal.
   input.Decode(request.encoding, !request.pageFile && ::isatty(STDOUT_FILENO) == 1);
   std::optional<PageFile> page = CreatePage(request);
-  const BatchEnd end = WriteDocument(request.document, input.Stream(), page ? page->Stream() : stdout, request.read);
+  const SourceForm& form = input.Form();
+  const bool mark = request.bom == MarkMode::Yes || (request.bom == MarkMode::Auto && (form.byteOrderMark || !form.utf8));
+  const BatchEnd end = WriteDocument(request.document, input.Stream(), page ? page->Stream() : stdout, request.read, mark);
   const int error = errno;
   input.Close();
   errno = error;
