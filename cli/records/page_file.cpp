@@ -57,7 +57,10 @@ std::optional<PageFile> PageFile::Create(const std::string& target) {
   const std::filesystem::path path = std::filesystem::is_symlink(target, ignored)
                                          ? std::filesystem::weakly_canonical(target, ignored)
                                          : std::filesystem::path(target);
-  std::string temporary = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+  std::string name = ".";
+  name += path.filename().string();
+  name += ".XXXXXX";
+  std::string temporary = (path.parent_path() / name).string();
   const int descriptor = ::mkstemp(temporary.data());
   if (descriptor < 0) return std::nullopt;
   SetPending(temporary);
