@@ -140,7 +140,12 @@ void AppendFormulas(std::string& out, const CalculatorState& state, const Indica
     const IndicatorDescription& description = kIndicators[indicator];
     out += "<li><b>" + Escaped(description.Name()) + "</b> = " + Escaped(FormulaInSymbols(description.formula)) +
            " = <span class=\"number\">" + FormulaLine(indicator, state, Trimmed(texts[indicator]), separator) +
-           "</span>" + (description.unit.empty() ? "" : " " + Escaped(description.unit)) + "</li>";
+           "</span>";
+    if (!description.unit.empty()) {
+      out += ' ';
+      out += Escaped(description.unit);
+    }
+    out += "</li>";
   }
   out += "</ol>";
 }

@@ -71,6 +71,13 @@ constexpr std::size_t kWidth = 78;
 // Where an option's help text starts, right of its names.
 constexpr std::size_t kOptionTextColumn = 21;
 
+// Appends each piece in turn. (Joining a literal and a std::string first
+// makes g++ 12 at -O3 warn falsely, -Wrestrict.)
+template <class... Pieces>
+void Append(std::string& out, const Pieces&... pieces) {
+  (out.append(std::string_view(pieces)), ...);
+}
+
 std::size_t Characters(std::string_view text) {
   std::size_t count = 0;
   for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
@@ -115,9 +122,9 @@ void AppendColumns(std::string& out) {
 
 void AppendOption(std::string& out, const OptionDefinition& option) {
   const std::size_t lineStart = out.size();
-  out += option.letter != 0 ? std::string("  -") + option.letter + ", " : std::string(6, ' ');
-  out += "--" + std::string(option.name);
-  if (!option.value.empty()) out += " " + std::string(option.value);
+  const char letter[] = {option.letter, '\0'};
+  Append(out, option.letter != 0 ? "  -" : "      ", letter, option.letter != 0 ? ", " : "", "--", option.name);
+  if (!option.value.empty()) Append(out, " ", option.value);
   const std::size_t names = out.size() - lineStart;
   out.append(names + 2 > kOptionTextColumn ? 2 : kOptionTextColumn - names, ' ');
   for (std::string_view text = option.help;;) {
@@ -221,13 +228,14 @@ std::string ManualOptions() {
   for (const OptionDefinition& option : OptionTable()) {
     out += ".TP\n";
     if (option.letter == 0 && option.value.empty()) {
-      out += ".B \\-\\-" + Roff(option.name);
+      Append(out, ".B \\-\\-", Roff(option.name));
     } else {
-      if (option.letter != 0) out += "\\fB\\-" + std::string(1, option.letter) + "\\fR, ";
-      out += "\\fB\\-\\-" + Roff(option.name) + "\\fR";
-      if (!option.value.empty()) out += " \\fI" + Roff(option.value) + "\\fR";
+      const char letter[] = {option.letter, '\0'};
+      if (option.letter != 0) Append(out, "\\fB\\-", letter, "\\fR, ");
+      Append(out, "\\fB\\-\\-", Roff(option.name), "\\fR");
+      if (!option.value.empty()) Append(out, " \\fI", Roff(option.value), "\\fR");
     }
-    out += "\n" + std::string(option.manual) + "\n";
+    Append(out, "\n", option.manual, "\n");
   }
   return out;
 }

@@ -54,7 +54,11 @@ bool SplitNumbers(const CsvRecord& record) {
 }
 
 std::string DelimiterName(char delimiter) {
-  return delimiter == '\t' ? std::string("a tab") : "\"" + std::string(1, delimiter) + "\"";
+  if (delimiter == '\t') return "a tab";
+  std::string name = "\"";
+  name += delimiter;
+  name += '"';
+  return name;
 }
 
 }  // namespace

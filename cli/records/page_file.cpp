@@ -77,7 +77,10 @@ std::optional<PageFile> PageFile::Create(const std::string& target) {
   if (!FollowLinks(path)) return std::nullopt;
   // A page the user may not write is refused, as cp refuses it.
   if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) return std::nullopt;
-  std::string temporary = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+  std::string name = ".";
+  name += path.filename().string();
+  name += ".XXXXXX";
+  std::string temporary = (path.parent_path() / name).string();
   const int descriptor = ::mkstemp(temporary.data());
   if (descriptor < 0) return std::nullopt;
   SetPending(temporary);

@@ -11,7 +11,10 @@ namespace tpm::cli {
 
 InputFile::InputFile(const std::string& path) : path_(path), opened_(stdin) {
   if (path != "-") opened_ = std::fopen(path.c_str(), "rb");
-  if (opened_ == nullptr) throw CliError::Failure("cannot open " + path + ": " + std::strerror(errno));
+  if (opened_ == nullptr) {
+    const int error = errno;
+    throw CliError::Failure("cannot open " + path + ": " + std::strerror(error));
+  }
   decoded_ = opened_;
 }
 

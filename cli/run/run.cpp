@@ -30,7 +30,8 @@ constexpr int kFailed = 2;
 // Writes a text such as the help to standard output.
 void Show(const std::string& text) {
   if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-    throw CliError::Failure(std::string("cannot write standard output: ") + std::strerror(errno));
+    const int error = errno;
+    throw CliError::Failure(std::string("cannot write standard output: ") + std::strerror(error));
   }
 }
 
@@ -95,14 +96,18 @@ void RefuseWritingIntoInput(const InputFile& input, const ComputeRequest& reques
 std::optional<PageFile> CreatePage(const ComputeRequest& request) {
   if (!request.pageFile) return std::nullopt;
   std::optional<PageFile> page = PageFile::Create(*request.pageFile);
-  if (!page) throw CliError::Failure("cannot write " + *request.pageFile + ": " + std::strerror(errno));
+  if (!page) {
+    const int error = errno;
+    throw CliError::Failure("cannot write " + *request.pageFile + ": " + std::strerror(error));
+  }
   return page;
 }
 
 // How reading the input into the document ended, as the error it is, if any.
 void Finish(BatchEnd end, const InputFile& input, std::optional<PageFile>& page, const std::string& outputName) {
   if (end == BatchEnd::InputRead && page && !page->Commit()) {
-    throw CliError::Failure("cannot write " + outputName + ": " + std::strerror(errno));
+    const int error = errno;
+    throw CliError::Failure("cannot write " + outputName + ": " + std::strerror(error));
   }
   switch (end) {
     case BatchEnd::InputRead: return;
