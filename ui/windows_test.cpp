@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QMenu>
+#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -82,14 +83,19 @@ BoxSeen AnswerBox(const std::function<void()>& action, Qt::Key key = Qt::Key_Ret
 
 // Runs the message loop until the program ends, with `action` as its first
 // event; returns the exit status, or -1 when the loop had to be stopped.
-int RunUntilEnd(const std::function<void()>& action, int patienceMs = 5000) {
+// The watchdog dies with the call: a pending one would stop whichever loop
+// runs when it fires, in a later test.
+int RunUntilEnd(const std::function<void()>& action, int patienceMs = 5000, int (*loop)() = &QApplication::exec) {
   QTimer::singleShot(0, action);
   bool stoppedByTest = false;
-  QTimer::singleShot(patienceMs, [&stoppedByTest] {
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [&stoppedByTest] {
     stoppedByTest = true;
     QCoreApplication::exit(-1);
   });
-  const int status = QApplication::exec();
+  watchdog.start(patienceMs);
+  const int status = loop();
   return stoppedByTest ? -1 : status;
 }
 
@@ -413,9 +419,7 @@ TEST_F(Windows, EnterOnAFreshStartEndsTheProgram) {
   Application::DestroyForms();
   Application::CreateForm(Form1);
   Application::CreateForm(Form2);
-  QTimer::singleShot(0, [] { QTest::keyClick(Form1->focusWidget(), Qt::Key_Return); });
-  QTimer::singleShot(5000, [] { QCoreApplication::exit(-1); });
-  EXPECT_EQ(Application::Run(), 0);
+  EXPECT_EQ(RunUntilEnd([] { QTest::keyClick(Form1->focusWidget(), Qt::Key_Return); }, 5000, &Application::Run), 0);
   EXPECT_FALSE(Form1->isVisible());
   EXPECT_FALSE(Form2->isVisible());
 }
@@ -600,15 +604,15 @@ TEST_F(Windows, MinimisedMessageBoxComesBack) {
     SCOPED_TRACE(calculatorFirst ? "calculator minimised" : "box minimised");
     bool back = false;
     QTimer::singleShot(0, [&back, calculatorFirst] {
-      QWidget* box = QApplication::activeModalWidget();
-      if (box == nullptr) return;
-      (calculatorFirst ? static_cast<QWidget*>(Form2) : box)->showMinimized();
-      QTimer::singleShot(0, [&back, box] {
-        back = QTest::qWaitFor([box] {
-          return box->isVisible() && !box->isMinimized() && Form2->isVisible() && !Form2->isMinimized();
-        });
-        QTest::keyClick(box->findChild<QPushButton*>("OK"), Qt::Key_Return);
+      QPointer<QWidget> box = QApplication::activeModalWidget();
+      if (box.isNull()) return;
+      (calculatorFirst ? static_cast<QWidget*>(Form2) : box.data())->showMinimized();
+      // Waits in the box's own loop, however the restoring events are ordered.
+      back = QTest::qWaitFor([&box] {
+        return !box.isNull() && box->isVisible() && !box->isMinimized() && Form2->isVisible() &&
+               !Form2->isMinimized();
       });
+      if (!box.isNull()) QTest::keyClick(box->findChild<QPushButton*>("OK"), Qt::Key_Return);
     });
     Compute();
     EXPECT_TRUE(back);
