@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "calc/float_format.h"
 #include "documents/html_page.h"
@@ -18,9 +19,17 @@ using enum Indicator;
 // An SVG coordinate, with one decimal, the same in every locale.
 std::string Coordinate(Extended value) {
   char buffer[64];
+#if defined(__cpp_lib_to_chars)
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
                                     std::chars_format::fixed, 1);
   return std::string(buffer, result.ptr);
+#else
+  // A standard library without to_chars for floating point (the WebAssembly
+  // build's): the C library's conversion gives the same correctly rounded
+  // digits, and its point is "." because the program never sets a locale.
+  const int length = std::snprintf(buffer, sizeof buffer, "%.1f", static_cast<double>(value));
+  return std::string(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
+#endif
 }
 
 // Maps a value of [low, high] onto [left, right] of the drawing.

@@ -4,8 +4,25 @@
 // answered from the store first; the page is stored once, under its folder
 // ("./"), and ".../index.html" is answered with it. A new build has a new
 // store name; the old store goes when the new worker takes over.
+// The teacher's page and its tpm-calc module are not stored at install: only
+// once that page has been used (it sends "keep-teacher-files"), or when they
+// pass through this worker.
 const STORE = "tpm-/*VERSION*/";
 const FILES = /*FILES*/;
+const TEACHER_FILES = /*TEACHER_FILES*/;
+
+function keepTeacherFiles() {
+  const requests = TEACHER_FILES.map((file) => new Request(file, { cache: "force-cache" }));
+  return caches.open(STORE).then((store) => store.addAll(requests));
+}
+
+self.addEventListener("message", (event) => {
+  if (event.data === "keep-teacher-files") event.waitUntil(keepTeacherFiles().catch(() => {}));
+});
+
+function isTeacherFile(url) {
+  return TEACHER_FILES.some((file) => new URL(file, self.registration.scope).pathname === url.pathname);
+}
 
 self.addEventListener("install", (event) => {
   const requests = FILES.map((file) => new Request(file, { cache: "force-cache" }));
@@ -29,6 +46,13 @@ self.addEventListener("fetch", (event) => {
         const page = url.pathname.endsWith("/index.html") ? new URL(".", url).href : event.request;
         return store.match(page, { ignoreSearch: true });
       })
-      .then((stored) => stored || fetch(event.request)),
+      .then((stored) => stored || fetch(event.request).then((response) => {
+        const url = new URL(event.request.url);
+        if (response.ok && isTeacherFile(url)) {
+          const copy = response.clone();
+          caches.open(STORE).then((store) => store.put(new URL(url.pathname, url).href, copy));
+        }
+        return response;
+      })),
   );
 });

@@ -1,6 +1,7 @@
 #!/usr/bin/env node
 // build-site.mjs CORE_JS OUT_DIR: assembles the static site.
-//   CORE_JS  the core's loader from emscripten, its tpm-core.wasm beside it
+//   CORE_JS  the core's loader from emscripten, its tpm-core.wasm beside it,
+//            and tpm-calc's, tpm-calc.js and tpm-calc.wasm, in its folder
 //   OUT_DIR  the site folder, made anew
 // The two panels are generated from the desktop program's window layouts
 // (ui/Unit1.ui, ui/Unit2.ui), so a caption changed there changes the page;
@@ -98,6 +99,32 @@ function writePage(layouts, bindings, outDir) {
   fs.writeFileSync(path.join(outDir, "index.html"), page);
 }
 
+// ucitel.html: the teacher's page, its style and script inside.
+const TEACHER_TITLE = "TPM – nástroje pro učitele";
+
+function writeTeacherPage(outDir) {
+  const page = fs.readFileSync(source("web/src/ucitel.html"), "utf8")
+    .replace("/*TITLE*/", () => TEACHER_TITLE)
+    .replace("/*STYLES*/", () => fs.readFileSync(source("web/src/ucitel.css"), "utf8"))
+    .replace("/*PAGE_SCRIPT*/", () => fs.readFileSync(source("web/src/ucitel.js"), "utf8"));
+  fs.writeFileSync(path.join(outDir, "ucitel.html"), page);
+}
+
+// tpm-calc.js: tpm-calc's loader from emscripten, then its API with the
+// WebAssembly module inside as base64, loaded by the teacher's page alone.
+function writeCalcScript(calcJs, outDir) {
+  const loader = fs.readFileSync(calcJs, "utf8");
+  const wasm = fs.readFileSync(calcJs.replace(/\.js$/, ".wasm"));
+  const api = fs.readFileSync(source("web/src/tpm-calc-api.js"), "utf8");
+  if (!api.includes('"/*CALC_WASM*/"')) throw new Error("tpm-calc-api.js: no place for the WebAssembly module");
+  fs.writeFileSync(path.join(outDir, "tpm-calc.js"),
+    `${loader}\n${api.replace('"/*CALC_WASM*/"', () => JSON.stringify(wasm.toString("base64")))}`);
+}
+
+// The files of the teacher's page, which the service worker stores only once
+// that page has been used.
+const TEACHER_FILES = ["ucitel.html", "tpm-calc.js"];
+
 // tpm.js: emscripten's loader, then the API with the WebAssembly module
 // inside as base64 (tpm-core.wasm beside the loader).
 function writeScripts(coreJs, outDir) {
@@ -112,12 +139,14 @@ function writeScripts(coreJs, outDir) {
 // The service worker lists every other file of the site, the page under its
 // folder's address ("./") only; its store is named after their contents.
 function writeServiceWorker(outDir) {
-  const files = fs.readdirSync(outDir).sort();
+  const files = fs.readdirSync(outDir).filter((file) => !TEACHER_FILES.includes(file)).sort();
   const hash = createHash("sha256");
+  for (const file of TEACHER_FILES) hash.update(file).update(fs.readFileSync(path.join(outDir, file)));
   for (const file of files) hash.update(file).update(fs.readFileSync(path.join(outDir, file)));
   const worker = fs.readFileSync(source("web/src/sw.js"), "utf8")
     .replace("/*VERSION*/", hash.digest("hex").slice(0, 16))
-    .replace("/*FILES*/", JSON.stringify(files.map((file) => (file === "index.html" ? "./" : file))));
+    .replace("/*FILES*/", JSON.stringify(files.map((file) => (file === "index.html" ? "./" : file))))
+    .replace("/*TEACHER_FILES*/", JSON.stringify(TEACHER_FILES));
   fs.writeFileSync(path.join(outDir, "sw.js"), worker);
 }
 
@@ -141,6 +170,8 @@ async function main([coreJs, outDir]) {
   subsetFont(path.join(DEJAVU, "DejaVuSansCondensed.ttf"), path.join(outDir, "dejavu-sans-condensed.woff2"));
   writeManifest(outDir);
   writePage(layouts, bindings, outDir);
+  writeCalcScript(path.join(path.dirname(coreJs), "tpm-calc.js"), outDir);
+  writeTeacherPage(outDir);
   writeServiceWorker(outDir);
 }
 

@@ -1,0 +1,164 @@
+// window.tpmCalc: tpm-calc, compiled to WebAssembly, run as the command line
+// runs it. The teacher's page loads this script only when it first needs it
+// (web/src/ucitel.js) and offers it as window.tpm.run.
+//
+//   tpmCalc.run(args, files) -> a promise of { status, stdout, stderr, files }
+//     args    the command-line arguments, e.g.
+//             ["--separator", ",", "--key", "klic.html", "smeny.csv"]
+//     files   input files by name: an object or a Map of name -> Uint8Array
+//     status  the exit status: 0, or 2 when the run failed
+//     stdout  the bytes written to standard output (Uint8Array)
+//     stderr  the notes written to standard error, as text
+//     files   the files the run wrote or changed, by name (Uint8Array)
+//   Every run is a fresh instance of the module with its own file system:
+//   nothing of one run reaches the next. Standard input is empty; the
+//   environment is the "C.UTF-8" locale, so the decimal separator is "."
+//   unless --separator gives one. A run that stops inside the module (a trap,
+//   an abort, memory exhausted) resolves with status 134 and a note on
+//   stderr. Arguments of the wrong type reject with a TypeError.
+(function () {
+  "use strict";
+
+  // Where the input files are put and the run starts; names are relative to it.
+  const FOLDER = "/home/teacher";
+  // The status a shell shows for a program that aborted.
+  const STOPPED = 134;
+
+  // The WebAssembly module, put here as base64 when the site is built.
+  const CALC_WASM = "/*CALC_WASM*/";
+
+  function calcBytes() {
+    if (typeof Uint8Array.fromBase64 === "function") return Uint8Array.fromBase64(CALC_WASM);
+    const binary = atob(CALC_WASM);
+    const bytes = new Uint8Array(binary.length);
+    for (let index = 0; index < binary.length; ++index) bytes[index] = binary.charCodeAt(index);
+    return bytes;
+  }
+
+  // Compiled once, instantiated for every run.
+  let compiled = null;
+  const compiledModule = () => (compiled ??= WebAssembly.compile(calcBytes()));
+
+  // Bytes written one at a time by the module's standard streams.
+  function byteSink() {
+    let bytes = new Uint8Array(4096);
+    let length = 0;
+    return {
+      put(byte) {
+        if (length === bytes.length) {
+          const larger = new Uint8Array(bytes.length * 2);
+          larger.set(bytes);
+          bytes = larger;
+        }
+        bytes[length++] = byte & 0xFF;
+      },
+      take: () => bytes.slice(0, length),
+    };
+  }
+
+  function checkedInput(args, files) {
+    if (!Array.isArray(args) || args.some((arg) => typeof arg !== "string")) {
+      throw new TypeError("tpm.run takes the arguments as an array of texts");
+    }
+    const entries = files instanceof Map ? [...files] : Object.entries(files ?? {});
+    for (const [name, bytes] of entries) {
+      if (!(bytes instanceof Uint8Array)) throw new TypeError(`tpm.run: the file ${name} is no Uint8Array`);
+      if (name === "" || name.split("/").some((part) => part === "..")) {
+        throw new TypeError(`tpm.run: a file name such as ${JSON.stringify(name)} cannot be given`);
+      }
+    }
+    return entries;
+  }
+
+  function putInputs(FS, entries) {
+    FS.mkdirTree(FOLDER);
+    for (const [name, bytes] of entries) {
+      const slash = name.lastIndexOf("/");
+      if (slash > 0) FS.mkdirTree(`${FOLDER}/${name.slice(0, slash)}`);
+      FS.writeFile(`${FOLDER}/${name}`, bytes);
+    }
+    FS.chdir(FOLDER);
+  }
+
+  function sameBytes(a, b) {
+    if (!a || a.length !== b.length) return false;
+    for (let index = 0; index < a.length; ++index) if (a[index] !== b[index]) return false;
+    return true;
+  }
+
+  // The files under the folder that the run made or changed, by name.
+  function writtenFiles(FS, inputs) {
+    // The host reads every file, whatever permissions the run gave it.
+    FS.ignorePermissions = true;
+    const written = {};
+    const visit = (folder, prefix) => {
+      for (const name of FS.readdir(folder)) {
+        if (name === "." || name === "..") continue;
+        const path = `${folder}/${name}`;
+        const mode = FS.stat(path).mode;
+        if (FS.isDir(mode)) {
+          visit(path, `${prefix}${name}/`);
+        } else if (FS.isFile(mode)) {
+          const bytes = FS.readFile(path);
+          if (!sameBytes(inputs.get(`${prefix}${name}`), bytes)) written[`${prefix}${name}`] = bytes;
+        }
+      }
+    };
+    visit(FOLDER, "");
+    return written;
+  }
+
+  async function run(args, files) {
+    const entries = checkedInput(args, files);
+    const inputs = new Map(entries);
+    const module = await compiledModule();
+    const out = byteSink();
+    const err = byteSink();
+    let stopped = null;
+    let instance = null;
+    try {
+      instance = await createTpmCalc({
+        instantiateWasm(imports, receiveInstance) {
+          WebAssembly.instantiate(module, imports).then((made) => receiveInstance(made, module));
+          return {};
+        },
+        noInitialRun: true,
+        stdin: () => null,
+        stdout: out.put,
+        stderr: err.put,
+        print() {},
+        printErr() {},
+        quit(status, reason) { throw reason; },
+        preRun: [(calc) => {
+          calc.ENV.LANG = "C.UTF-8";
+          putInputs(calc.FS, entries);
+        }],
+      });
+    } catch (error) {
+      stopped = error;
+    }
+    let status = STOPPED;
+    if (instance) {
+      try {
+        status = instance.callMain(args);
+      } catch (error) {
+        stopped = error;
+      }
+    }
+    let stderr = new TextDecoder().decode(err.take());
+    if (stopped) {
+      status = STOPPED;
+      stderr += `tpm-calc: the run stopped inside the program (${stopped && stopped.message ? stopped.message : stopped})\n`;
+    }
+    let written = {};
+    try {
+      if (instance) written = writtenFiles(instance.FS, inputs);
+    } catch (ignored) {
+      // a run that stopped may leave no file system to read
+    }
+    return { status, stdout: out.take(), stderr, files: written };
+  }
+
+  const root = typeof window !== "undefined" ? window : globalThis;
+  root.tpmCalc = Object.freeze({ run });
+})();

@@ -1,0 +1,195 @@
+// The teacher's page: a file of shifts in, tpm-calc's pages and CSV out, all
+// inside the browser. window.tpm.run(args, files) runs tpm-calc as the
+// command line does (web/src/tpm-calc-api.js); its module, tpm-calc.js, is
+// loaded at the first run, so the page itself opens at once.
+(function () {
+  "use strict";
+
+  // tpm-calc.js as a classic script: it loads from file:// too.
+  let calcLoading = null;
+  function loadCalc() {
+    calcLoading ??= new Promise((resolve, reject) => {
+      const script = Object.assign(document.createElement("script"), { src: "tpm-calc.js" });
+      script.onload = () => (window.tpmCalc ? resolve(window.tpmCalc) : reject(new Error("tpm-calc.js")));
+      script.onerror = () => {
+        calcLoading = null;
+        script.remove();
+        reject(new Error("tpm-calc.js"));
+      };
+      document.head.append(script);
+    });
+    return calcLoading;
+  }
+
+  window.tpm = Object.freeze({ run: (args, files) => loadCalc().then((calc) => calc.run(args, files)) });
+
+  const $ = (id) => document.getElementById(id);
+  const form = $("toolkit");
+  const fileInput = $("file");
+  const dropZone = $("drop-zone");
+  const statusLine = $("status");
+  const preview = $("preview");
+  const textPreview = $("text-preview");
+
+  // What each choice makes: tpm-calc's option for a page and the name the
+  // page gets, or the CSV it writes to standard output.
+  const KINDS = {
+    key: { option: "--key", file: "klic.html", done: "Klíč je hotový." },
+    worksheet: { option: "--worksheet", file: "pracovni-list.html", done: "Pracovní list je hotový." },
+    report: { option: "--report", file: "podklady.html", done: "Podklady jsou hotové." },
+    csv: { file: "vysledky.csv", done: "Výsledky jsou hotové." },
+    generate: { file: "smeny.csv", done: "Směny jsou vygenerované." },
+  };
+
+  // The decimal separator of the browser's regional settings, as the
+  // calculator page takes it.
+  function regionalSeparator() {
+    try {
+      const part = new Intl.NumberFormat(navigator.language).formatToParts(1.5).find((p) => p.type === "decimal");
+      if (part) return part.value;
+    } catch (ignored) {
+      // no regional settings: the point
+    }
+    return ".";
+  }
+  $("separator").value = regionalSeparator();
+
+  // The chosen file: its name and bytes.
+  let chosen = null;
+  function choose(name, bytes) {
+    chosen = { name, bytes };
+    $("file-chosen").textContent = `Vybráno: ${name} (${bytes.length.toLocaleString("cs-CZ")} B)`;
+    loadCalc().catch(() => {});
+  }
+  async function chooseFile(file) {
+    if (file) choose(file.name, new Uint8Array(await file.arrayBuffer()));
+  }
+  fileInput.addEventListener("change", () => chooseFile(fileInput.files[0]));
+  dropZone.addEventListener("dragover", (event) => {
+    event.preventDefault();
+    dropZone.classList.add("dragging");
+  });
+  dropZone.addEventListener("dragleave", () => dropZone.classList.remove("dragging"));
+  dropZone.addEventListener("drop", (event) => {
+    event.preventDefault();
+    dropZone.classList.remove("dragging");
+    chooseFile(event.dataTransfer.files[0]);
+  });
+
+  const what = () => form.elements.what.value;
+  function showParts() {
+    const generating = what() === "generate";
+    $("generate-part").hidden = !generating;
+    $("input-part").hidden = generating;
+    for (const id of ["header", "encoding"]) $(id).disabled = generating;
+  }
+  form.addEventListener("change", (event) => {
+    if (event.target.name === "what") showParts();
+  });
+  showParts();
+
+  // The command line for the form as it stands; the input is "vstup.csv".
+  const INPUT_NAME = "vstup.csv";
+  function commandLine(kind) {
+    const args = ["--separator", $("separator").value, "--delimiter", $("delimiter").value];
+    if (kind === "generate") {
+      args.push("--generate", $("count").value.trim());
+      if ($("seed").value.trim() !== "") args.push("--seed", $("seed").value.trim());
+      if ($("refused").value.trim() !== "") args.push("--refused", $("refused").value.trim());
+      return args;
+    }
+    args.push("--header", $("header").value);
+    if ($("encoding").value) args.push("--encoding", $("encoding").value);
+    if (KINDS[kind].option) args.push(KINDS[kind].option, KINDS[kind].file);
+    args.push(INPUT_NAME);
+    return args;
+  }
+
+  let made = null;  // { name, bytes, type }
+  function showResult(kind, bytes) {
+    const html = Boolean(KINDS[kind].option);
+    made = { name: KINDS[kind].file, bytes, type: html ? "text/html;charset=utf-8" : "text/csv;charset=utf-8" };
+    $("download-name").textContent = made.name;
+    $("print").hidden = !html;
+    $("use-generated").hidden = kind !== "generate";
+    const text = new TextDecoder().decode(bytes);
+    preview.hidden = !html;
+    textPreview.hidden = html;
+    if (html) {
+      preview.srcdoc = text;
+      textPreview.textContent = "";
+    } else {
+      preview.removeAttribute("srcdoc");
+      textPreview.textContent = text;
+    }
+    $("result-part").hidden = false;
+  }
+
+  function showNotes(stderr) {
+    $("notes").textContent = stderr;
+    $("notes-part").hidden = stderr === "";
+  }
+
+  async function make(event) {
+    event.preventDefault();
+    const kind = what();
+    if (kind !== "generate" && !chosen) {
+      statusLine.textContent = "Nejdřív vyberte soubor se směnami.";
+      fileInput.focus();
+      return;
+    }
+    statusLine.textContent = "Pracuji…";
+    $("make").disabled = true;
+    try {
+      const files = kind === "generate" ? {} : { [INPUT_NAME]: chosen.bytes };
+      const outcome = await window.tpm.run(commandLine(kind), files);
+      showNotes(outcome.stderr);
+      const bytes = KINDS[kind].option ? outcome.files[KINDS[kind].file] : outcome.stdout;
+      if (outcome.status === 0 && bytes) {
+        showResult(kind, bytes);
+        statusLine.textContent = `${KINDS[kind].done} Náhled je níže.`;
+      } else {
+        $("result-part").hidden = true;
+        made = null;
+        statusLine.textContent = `Nepodařilo se (tpm-calc skončil se stavem ${outcome.status}); důvod je v poznámkách.`;
+      }
+    } catch (error) {
+      statusLine.textContent = "Program tpm-calc se nepodařilo načíst. Otevřete stránku znovu, až budete připojeni.";
+    } finally {
+      $("make").disabled = false;
+    }
+  }
+  form.addEventListener("submit", make);
+
+  $("download").addEventListener("click", () => {
+    if (!made) return;
+    const link = Object.assign(document.createElement("a"), {
+      href: URL.createObjectURL(new Blob([made.bytes], { type: made.type })), download: made.name,
+    });
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  });
+  $("print").addEventListener("click", () => preview.contentWindow.print());
+  $("use-generated").addEventListener("click", () => {
+    if (!made) return;
+    choose(made.name, made.bytes);
+    form.elements.what.value = "key";
+    showParts();
+    statusLine.textContent = `Soubor ${made.name} je vybraný jako soubor se směnami.`;
+    $("make").focus();
+  });
+
+  // Kept for use without a connection once the page has been used: the
+  // service worker stores this page and tpm-calc.js when told.
+  if ("serviceWorker" in navigator && location.protocol.startsWith("http")) {
+    window.addEventListener("load", () => {
+      navigator.serviceWorker.register("sw.js").catch(() => {});
+    });
+    const keep = () => navigator.serviceWorker.ready
+      .then((registration) => registration.active && registration.active.postMessage("keep-teacher-files"))
+      .catch(() => {});
+    form.addEventListener("submit", keep, { once: true });
+  }
+})();
