@@ -1,0 +1,229 @@
+// The teacher's page in Chromium: a dropped Windows-1250 file made into a key
+// and a worksheet equal to the native program's, printed to as many pages;
+// downloads; failures told; keyboard, screen reader (axe-core) and phone;
+// from disk, and without a network once used; the calculator page left as
+// it was.
+
+import assert from "node:assert/strict";
+import { execFileSync, spawnSync } from "node:child_process";
+import fs from "node:fs";
+import { createRequire } from "node:module";
+import os from "node:os";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import { pathToFileURL } from "node:url";
+
+import { PHONE, REPOSITORY, SITE, WIDE, startSite } from "./fixture.mjs";
+
+const NATIVE = process.env.TPM_CALC ?? path.join(REPOSITORY, "build/cli/tpm-calc");
+const AXE = fs.readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+const CP1250 = path.join(REPOSITORY, "cli/fixtures/teacher/jednotky_strednik_cp1250.csv");
+
+let site;
+let work;
+before(async () => {
+  if (!fs.existsSync(NATIVE)) throw new Error(`no native tpm-calc at ${NATIVE}`);
+  site = await startSite();
+  work = fs.mkdtempSync(path.join(os.tmpdir(), "tpm-toolkit-"));
+});
+after(async () => {
+  await site.stop();
+  fs.rmSync(work, { recursive: true, force: true });
+});
+
+async function teacherPage({ viewport = WIDE, serviceWorkers = "block" } = {}) {
+  const context = await site.newContext({ viewport, locale: "cs-CZ", serviceWorkers, acceptDownloads: true });
+  const page = await context.newPage();
+  page.errors = [];
+  page.on("pageerror", (error) => page.errors.push(error.message));
+  await page.goto(`${site.server.url}ucitel.html`);
+  return page;
+}
+
+// Drops `file` on the drop zone, as a file dragged from the desktop.
+async function dropFile(page, file) {
+  const transfer = await page.evaluateHandle(({ name, bytes }) => {
+    const data = new DataTransfer();
+    data.items.add(new File([new Uint8Array(bytes)], name, { type: "text/csv" }));
+    return data;
+  }, { name: path.basename(file), bytes: [...fs.readFileSync(file)] });
+  await page.dispatchEvent("#drop-zone", "drop", { dataTransfer: transfer });
+  await page.waitForFunction(() => document.getElementById("file-chosen").textContent.startsWith("Vybráno"));
+}
+
+// Chooses what to make, presses "Vytvořit" and waits for the outcome line.
+async function make(page, what) {
+  await page.check(`input[name="what"][value="${what}"]`);
+  await page.click("#make");
+  await page.waitForFunction(() => !/^(Pracuji|Zatím)/.test(document.getElementById("status").textContent));
+  return page.textContent("#status");
+}
+
+function nativePage(option, input, name) {
+  const run = spawnSync(NATIVE, ["--separator", ",", option, path.join(work, name), input],
+    { env: { PATH: process.env.PATH, LANG: "C.UTF-8" } });
+  assert.equal(run.status, 0, run.stderr.toString());
+  return fs.readFileSync(path.join(work, name));
+}
+
+// The pages Chromium prints of an HTML document, in the page size it asks for.
+async function printedPages(html, name) {
+  const page = await (await site.newContext()).newPage();
+  const file = path.join(work, name);
+  fs.writeFileSync(file, html);
+  await page.goto(pathToFileURL(file).href);
+  const pdf = path.join(work, `${name}.pdf`);
+  await page.pdf({ path: pdf, preferCSSPageSize: true });
+  await page.context().close();
+  return Number(/^Pages:\s+(\d+)/m.exec(execFileSync("pdfinfo", [pdf]).toString())[1]);
+}
+
+test("a dropped Windows-1250 file: key and worksheet as the native program makes them, printed to as many pages", async () => {
+  const page = await teacherPage();
+  await dropFile(page, CP1250);
+  const cases = [
+    { what: "key", option: "--key", file: "klic.html", done: /^Klíč je hotový/ },
+    { what: "worksheet", option: "--worksheet", file: "pracovni-list.html", done: /^Pracovní list je hotový/ },
+  ];
+  for (const { what, option, file, done } of cases) {
+    assert.match(await make(page, what), done);
+    const native = nativePage(option, CP1250, file);
+    const shown = await page.$eval("#preview", (frame) => frame.srcdoc);
+    assert.equal(shown, native.toString("utf8"), `${what}: the preview is the native page`);
+    assert.equal(await printedPages(shown, `page-${file}`), await printedPages(native, `native-${file}`), `${what}: pages`);
+    // The download is the page's bytes, under its name.
+    const [download] = await Promise.all([page.waitForEvent("download"), page.click("#download")]);
+    assert.equal(download.suggestedFilename(), file);
+    assert.ok(fs.readFileSync(await download.path()).equals(native), `${what}: the download differs`);
+    // Printing prints the preview alone.
+    await page.$eval("#preview", (frame) => { frame.contentWindow.print = () => { window.printedPreview = true; }; });
+    await page.click("#print");
+    assert.equal(await page.evaluate(() => window.printedPreview), true);
+  }
+  // tpm-calc's note on the encoding, as it writes it.
+  assert.match(await page.textContent("#notes"), /read as Windows-1250/);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test("results as CSV, generated shifts used as the input, a failure told with tpm-calc's notes", async () => {
+  const page = await teacherPage();
+  await page.check('input[name="what"][value="generate"]');
+  await page.fill("#count", "12");
+  await page.fill("#seed", "5");
+  await page.fill("#refused", "1");
+  assert.match(await make(page, "generate"), /^Směny jsou vygenerované/);
+  const generated = spawnSync(NATIVE, ["--separator", ",", "--delimiter", "semicolon", "--generate", "12", "--seed", "5",
+    "--refused", "1"], { env: { PATH: process.env.PATH, LANG: "C.UTF-8" } }).stdout;
+  assert.equal(await page.textContent("#text-preview"), generated.toString("utf8"));
+  await page.click("#use-generated");
+  assert.match(await page.textContent("#file-chosen"), /smeny\.csv/);
+  assert.match(await make(page, "csv"), /^Výsledky jsou hotové/);
+  assert.match(await page.textContent("#text-preview"), /refused/);
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#download")]);
+  assert.equal(download.suggestedFilename(), "vysledky.csv");
+  // A record with an error gives no key: tpm-calc stops and says why.
+  const wrong = path.join(work, "chyba.csv");
+  fs.writeFileSync(wrong, "Směna;Tpcs;Torg;Tosob;Tpu;Tup;Tps;Ttp;Wjm;Qh;Zchyb;Znab;CV\nA;x;1;1;1;1;1;1;1;1;1;1;1\n");
+  await dropFile(page, wrong);
+  assert.match(await make(page, "key"), /^Nepodařilo se \(tpm-calc skončil se stavem 2\)/);
+  assert.ok(await page.isVisible("#notes"));
+  assert.match(await page.textContent("#notes"), /^tpm-calc: /);
+  assert.equal(await page.isVisible("#result-part"), false);
+  // A separator tpm-calc refuses is a failure with its note, not a crash.
+  await page.fill("#separator", "1");
+  assert.match(await make(page, "csv"), /^Nepodařilo se/);
+  assert.match(await page.textContent("#notes"), /--separator takes/);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test("keyboard alone: choose a file, make a key, reach the download", async () => {
+  const page = await teacherPage();
+  await page.focus("#file");
+  await page.setInputFiles("#file", CP1250);
+  await page.waitForFunction(() => document.getElementById("file-chosen").textContent.startsWith("Vybráno"));
+  await page.focus("#make");
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => /^Klíč/.test(document.getElementById("status").textContent));
+  await page.focus("#print");
+  await page.keyboard.press("Tab");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "download");
+  await page.context().close();
+});
+
+async function violations(page) {
+  if (!(await page.evaluate(() => typeof window.axe === "object"))) await page.addScriptTag({ content: AXE });
+  return page.evaluate(async () => (await window.axe.run(document)).violations
+    .map(({ id, impact, nodes }) => ({ id, impact, targets: nodes.map((node) => node.target.join(" ")) })));
+}
+
+test("axe-core finds nothing in each state, wide and on a phone, in every colour mode; the phone needs no sideways scrolling", async () => {
+  for (const viewport of [WIDE, PHONE]) {
+    for (const media of [{}, { contrast: "more" }, { forcedColors: "active" }]) {
+      const page = await teacherPage({ viewport });
+      await page.emulateMedia(media);
+      const where = `${viewport.width} px ${JSON.stringify(media)}`;
+      assert.deepEqual(await violations(page), [], `${where}, opened`);
+      await dropFile(page, CP1250);
+      await make(page, "key");
+      assert.deepEqual(await violations(page), [], `${where}, key made`);
+      await make(page, "generate");
+      assert.deepEqual(await violations(page), [], `${where}, shifts generated`);
+      assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth), `${where}: too wide`);
+      await page.context().close();
+    }
+  }
+});
+
+test("opened from disk, it makes a key", async () => {
+  const context = await site.newContext({ locale: "cs-CZ" });
+  const page = await context.newPage();
+  await page.goto(pathToFileURL(path.join(SITE, "ucitel.html")).href);
+  await page.setInputFiles("#file", CP1250);
+  await page.waitForFunction(() => document.getElementById("file-chosen").textContent.startsWith("Vybráno"));
+  assert.match(await make(page, "key"), /^Klíč je hotový/);
+  await context.close();
+});
+
+test("the calculator neither loads nor stores the teacher's files; once used, the teacher's page works offline", async () => {
+  const earlier = site.server.requests.length;
+  const calculator = await site.newPage({ serviceWorkers: "allow" });
+  await calculator.evaluate(() => navigator.serviceWorker.ready);
+  const stored = () => calculator.evaluate(async () => {
+    const names = [];
+    for (const key of await caches.keys()) {
+      for (const request of await (await caches.open(key)).keys()) names.push(new URL(request.url).pathname);
+    }
+    return names;
+  });
+  assert.ok(!(await stored()).some((name) => /ucitel|tpm-calc/.test(name)));
+  assert.ok(!site.server.requests.slice(earlier).some((name) => /tpm-calc\.js|ucitel/.test(name)));
+  assert.ok(await calculator.isVisible('a[href="ucitel.html"]'));
+
+  // The teacher's page, in the same browser: used once, then the network is cut.
+  const page = await calculator.context().newPage();
+  await page.goto(`${site.server.url}ucitel.html`);
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller) {
+      await new Promise((resolve) => navigator.serviceWorker.addEventListener("controllerchange", resolve));
+    }
+  });
+  await dropFile(page, CP1250);
+  assert.match(await make(page, "key"), /^Klíč je hotový/);
+  await page.waitForFunction(async () => {
+    const store = await caches.open((await caches.keys())[0]);
+    return Boolean(await store.match("tpm-calc.js")) && Boolean(await store.match("ucitel.html"));
+  });
+  site.server.setOffline(true);
+  try {
+    await page.context().setOffline(true);
+    await page.reload();
+    await dropFile(page, CP1250);
+    assert.match(await make(page, "worksheet"), /^Pracovní list je hotový/);
+  } finally {
+    site.server.setOffline(false);
+    await page.context().close();
+  }
+});
