@@ -5,7 +5,11 @@
 //   load         from navigation to an interactive calculator (the core and
 //                the font loaded), in headless Chromium with an empty cache,
 //                beside a plain static page of the same size (its load event);
-//   computation  one tpm.compute of a worked example, averaged over a batch.
+//   computation  one tpm.compute of a worked example, averaged over a batch;
+//   teacher      the teacher's page and its tpm-calc module as sent, and the
+//                time from choosing a file of 1,000 shifts to its key shown
+//                in the preview: the first time (the module loads then) and
+//                once more.
 
 import fs from "node:fs";
 import os from "node:os";
@@ -21,6 +25,49 @@ const RUNS = 21;
 const BATCH = 20000;
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+const TEACHER_FILES = ["ucitel.html", "tpm-calc.js"];
+const TEACHER_RUNS = 7;
+const sentSize = (site, file) => zlib.gzipSync(fs.readFileSync(path.join(site, file)), { level: 9 }).length;
+
+// Milliseconds from choosing `shifts` as the file to the key shown, for a
+// run on a page just opened (or, `settled`, once its module has loaded) and
+// for a second one on the same page.
+async function timeKey(browser, url, shifts, settled) {
+  const context = await browser.newContext({ serviceWorkers: "block", locale: "cs-CZ" });
+  const page = await context.newPage();
+  await page.goto(`${url}ucitel.html`);
+  if (settled) await page.waitForFunction(() => window.tpmCalc);
+  const times = [];
+  for (let run = 0; run < 2; ++run) {
+    await page.evaluate(() => {
+      window.keyShown = new Promise((resolve) => {
+        document.getElementById("file").addEventListener("change", () => {
+          const start = performance.now();
+          const preview = document.getElementById("preview");
+          preview.addEventListener("load", () => resolve(performance.now() - start), { once: true });
+        }, { once: true });
+      });
+    });
+    await page.setInputFiles("#file", { name: `smeny-${run}.csv`, mimeType: "text/csv", buffer: shifts });
+    await page.waitForFunction((name) => document.getElementById("file-chosen").textContent.includes(name), `smeny-${run}.csv`);
+    await page.click("#make");
+    times.push(await page.evaluate(() => window.keyShown));
+  }
+  await context.close();
+  return times;
+}
+
+// 1,000 shifts as tpm-calc generates them, through the page's own module.
+async function thousandShifts(browser, url) {
+  const context = await browser.newContext({ serviceWorkers: "block" });
+  const page = await context.newPage();
+  await page.goto(`${url}ucitel.html`);
+  const bytes = await page.evaluate(async () =>
+    [...(await window.tpm.run(["--generate", "1000", "--seed", "1", "--separator", ","], {})).stdout]);
+  await context.close();
+  return Buffer.from(bytes);
+}
 
 function transferSizes(site) {
   let raw = 0;
@@ -59,8 +106,10 @@ async function timeLoad(browser, url, measure) {
 async function main(site) {
   const example = workedExamples(await describeSite(site)).get("A").texts;
   const { raw, sent } = transferSizes(site);
+  const teacherSent = TEACHER_FILES.map((file) => sentSize(site, file));
+  const calculatorSent = sent - teacherSent[0] - teacherSent[1];
   const server = await serve(site);
-  const reference = referenceSite(sent);
+  const reference = referenceSite(calculatorSent);
   const referenceServer = await serve(reference);
   const browser = await launchBrowser();
   try {
@@ -103,6 +152,22 @@ async function main(site) {
     console.log(`navigation to interactive calculator: ${interactive.toFixed(0)} ms (median of ${RUNS})`);
     console.log(`plain static page of the same size, load event: ${plain.toFixed(0)} ms (median of ${RUNS})`);
     console.log(`tpm.compute, worked example A: ${perCall.toFixed(2)} µs per call`);
+
+    const shifts = await thousandShifts(browser, server.url);
+    const first = [];
+    const settled = [];
+    const again = [];
+    for (let run = 0; run < TEACHER_RUNS; ++run) {
+      first.push((await timeKey(browser, server.url, shifts, false))[0]);
+      const [cold, warm] = await timeKey(browser, server.url, shifts, true);
+      settled.push(cold);
+      again.push(warm);
+    }
+    console.log(`calculator's own files: ${(calculatorSent / 1024).toFixed(1)} KB as sent`);
+    console.log(`teacher's page: ${(teacherSent[0] / 1024).toFixed(1)} KB, its tpm-calc module: ${(teacherSent[1] / 1024).toFixed(1)} KB as sent (gzip)`);
+    console.log(`1,000 shifts (${(shifts.length / 1024).toFixed(0)} KB) chosen to key shown, medians of ${TEACHER_RUNS}: `
+      + `${median(first).toFixed(0)} ms at once after opening the page, ${median(settled).toFixed(0)} ms once its module `
+      + `has loaded, ${median(again).toFixed(0)} ms for a second file`);
   } finally {
     await browser.close();
     await server.close();

@@ -35,9 +35,9 @@
     return bytes;
   }
 
-  // Compiled once, instantiated for every run.
-  let compiled = null;
-  const compiledModule = () => (compiled ??= WebAssembly.compile(calcBytes()));
+  // Compiled once, as soon as this script runs, and instantiated for every run.
+  const compiled = WebAssembly.compile(calcBytes());
+  compiled.catch(() => {});  // told by the run that awaits it
 
   // Bytes written one at a time by the module's standard streams.
   function byteSink() {
@@ -111,7 +111,7 @@
   async function run(args, files) {
     const entries = checkedInput(args, files);
     const inputs = new Map(entries);
-    const module = await compiledModule();
+    const module = await compiled;
     const out = byteSink();
     const err = byteSink();
     let stopped = null;

@@ -1,7 +1,7 @@
 // The teacher's page: a file of shifts in, tpm-calc's pages and CSV out, all
 // inside the browser. window.tpm.run(args, files) runs tpm-calc as the
 // command line does (web/src/tpm-calc-api.js); its module, tpm-calc.js, is
-// loaded at the first run, so the page itself opens at once.
+// loaded after the page has shown, so the page itself opens at once.
 (function () {
   "use strict";
 
@@ -22,6 +22,14 @@
   }
 
   window.tpm = Object.freeze({ run: (args, files) => loadCalc().then((calc) => calc.run(args, files)) });
+
+  // Once the page has shown, the module loads while the teacher reads it, so
+  // that the first run need not wait for it; choosing a file starts it too.
+  window.addEventListener("load", () => {
+    const start = () => loadCalc().catch(() => {});
+    if (typeof requestIdleCallback === "function") requestIdleCallback(start, { timeout: 2000 });
+    else setTimeout(start, 200);
+  });
 
   const $ = (id) => document.getElementById(id);
   const form = $("toolkit");
