@@ -5,7 +5,7 @@
 # build-bench/ and build-bench-soft/ (optimised, with Google Benchmark),
 # build-soft/ (core and
 # tpm-calc in SoftExtended), build-aarch64/ (core and tpm-calc for ARM64,
-# tested under qemu), build-web/core/ (the core in
+# tested under qemu), build-web/core/ (the core and tpm-calc in
 # WebAssembly, for the web site build-web/site/).
 
 JOBS ?= $(shell nproc)
@@ -170,7 +170,7 @@ pictures-web: web web/node_modules/.package-lock.json
 bench-startup: bench-deps build
 	bench/startup/run build
 
-# The web site, build-web/site/: the core compiled by emscripten (Debian's
+# The web site, build-web/site/: the core and tpm-calc compiled by emscripten (Debian's
 # emscripten finds its JavaScript parser through NODE_PATH when Node.js is
 # not Debian's), the panels generated from the window layouts, the font.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
@@ -185,11 +185,13 @@ web/node_modules/.package-lock.json: web/package-lock.json
 	cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund
 
 # The site in Debian's Chromium, served on a loopback port; one test file at a
-# time (Debian's Node.js 18 has no --test-concurrency).
-test-web: test-deps web web/node_modules/.package-lock.json
+# time (Debian's Node.js 18 has no --test-concurrency). The teacher's page is
+# compared with the native tpm-calc of build/.
+test-web: test-deps build web web/node_modules/.package-lock.json
 	cd web && status=0; for test in test/*.test.mjs; do node --test "$$test" || status=1; done; exit $$status
 
-# Navigation to an interactive calculator, the site's size, one computation.
+# Navigation to an interactive calculator, the site's size, one computation;
+# the teacher's module's size and a key of 1,000 shifts.
 bench-web: web web/node_modules/.package-lock.json
 	node web/bench/load.mjs build-web/site
 

@@ -1,9 +1,12 @@
 #!/usr/bin/env node
 // screenshots.mjs SITE_DIR OUT_DIR: the README's pictures of the page, the
 // calculator with worked example A computed, at a desktop width
-// (web-desktop.png) and at a phone's (web-phone.png, the whole page).
+// (web-desktop.png) and at a phone's (web-phone.png, the whole page); and of
+// the teacher's page with the key of a Windows-1250 file made, whole at a
+// desktop width (teacher-desktop.png), its top on a phone (teacher-phone.png).
 
 import path from "node:path";
+import { fileURLToPath } from "node:url";
 
 import { launchBrowser, loopbackContext } from "./browser.mjs";
 import { COMMAND, inputSelector } from "./page-controls.mjs";
@@ -14,6 +17,27 @@ const SHOTS = [
   { file: "web-desktop.png", viewport: { width: 1000, height: 600 }, fullPage: false },
   { file: "web-phone.png", viewport: { width: 390, height: 844 }, fullPage: true },
 ];
+
+const TEACHER_SHOTS = [
+  { file: "teacher-desktop.png", viewport: { width: 1000, height: 700 }, fullPage: true },
+  { file: "teacher-phone.png", viewport: { width: 390, height: 844 }, fullPage: false },
+];
+const SHIFTS = path.resolve(path.dirname(fileURLToPath(import.meta.url)),
+  "../../cli/fixtures/teacher/jednotky_strednik_cp1250.csv");
+
+async function teacherShot(browser, url, { file, viewport, fullPage }) {
+  const context = await loopbackContext(browser, { viewport, locale: "cs-CZ", serviceWorkers: "block" });
+  const page = await context.newPage();
+  await page.goto(`${url}ucitel.html`);
+  await page.setInputFiles("#file", SHIFTS);
+  await page.waitForFunction(() => document.getElementById("file-chosen").textContent.startsWith("Vybráno"));
+  await page.click("#make");
+  await page.waitForFunction(() => /^Klíč/.test(document.getElementById("status").textContent));
+  await page.evaluate(() => document.activeElement.blur());
+  await page.evaluate(() => window.scrollTo(0, 0));
+  await page.screenshot({ path: path.join(outDir, file), fullPage });
+  await context.close();
+}
 
 const [site, outDir] = process.argv.slice(2);
 if (!site || !outDir) {
@@ -37,6 +61,7 @@ try {
     await page.screenshot({ path: path.join(outDir, file), fullPage });
     await context.close();
   }
+  for (const shot of TEACHER_SHOTS) await teacherShot(browser, server.url, shot);
 } finally {
   await browser.close();
   await server.close();
