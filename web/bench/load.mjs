@@ -31,13 +31,17 @@ const TEACHER_RUNS = 7;
 const sentSize = (site, file) => zlib.gzipSync(fs.readFileSync(path.join(site, file)), { level: 9 }).length;
 
 // Milliseconds from choosing `shifts` as the file to the key shown, for a
-// run on a page just opened (or, `settled`, once its module has loaded) and
+// run on a page just opened (or, `settled`, on one open for two seconds, as
+// long as a teacher takes to read it: its module loaded and warmed up) and
 // for a second one on the same page.
 async function timeKey(browser, url, shifts, settled) {
   const context = await browser.newContext({ serviceWorkers: "block", locale: "cs-CZ" });
   const page = await context.newPage();
   await page.goto(`${url}ucitel.html`);
-  if (settled) await page.waitForFunction(() => window.tpmCalc);
+  if (settled) {
+    await page.waitForFunction(() => window.tpmCalc);
+    await page.waitForTimeout(2000);
+  }
   const times = [];
   for (let run = 0; run < 2; ++run) {
     await page.evaluate(() => {
@@ -166,8 +170,8 @@ async function main(site) {
     console.log(`calculator's own files: ${(calculatorSent / 1024).toFixed(1)} KB as sent`);
     console.log(`teacher's page: ${(teacherSent[0] / 1024).toFixed(1)} KB, its tpm-calc module: ${(teacherSent[1] / 1024).toFixed(1)} KB as sent (gzip)`);
     console.log(`1,000 shifts (${(shifts.length / 1024).toFixed(0)} KB) chosen to key shown, medians of ${TEACHER_RUNS}: `
-      + `${median(first).toFixed(0)} ms at once after opening the page, ${median(settled).toFixed(0)} ms once its module `
-      + `has loaded, ${median(again).toFixed(0)} ms for a second file`);
+      + `${median(first).toFixed(0)} ms at once after opening the page, ${median(settled).toFixed(0)} ms on a page `
+      + `open for 2 s, ${median(again).toFixed(0)} ms for a second file`);
   } finally {
     await browser.close();
     await server.close();

@@ -25,8 +25,13 @@
 
   // Once the page has shown, the module loads while the teacher reads it, so
   // that the first run need not wait for it; choosing a file starts it too.
+  // A small key made then gets the browser to optimise the code a key runs.
+  function warmUp(calc) {
+    return calc.run(["--generate", "100", "--separator", ","], {})
+      .then((shifts) => calc.run(["--separator", ",", "--key", "k.html", "s.csv"], { "s.csv": shifts.stdout }));
+  }
   window.addEventListener("load", () => {
-    const start = () => loadCalc().catch(() => {});
+    const start = () => loadCalc().then(warmUp).catch(() => {});
     if (typeof requestIdleCallback === "function") requestIdleCallback(start, { timeout: 2000 });
     else setTimeout(start, 200);
   });
