@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "documents/html_page.h"
+#include "documents/refusal_text.h"
 #include "documents/shift_title.h"
 
 namespace tpm::cli {
@@ -23,6 +24,7 @@ td { padding: 0.35mm 1mm; border-bottom: 0.2mm solid $rule; line-height: 1.2; }
 td.result { font-family: $mono; white-space: pre-wrap; overflow-wrap: anywhere; text-align: right; }
 td.label { font-weight: bold; overflow-wrap: anywhere; }
 td.message { font-style: italic; overflow-wrap: anywhere; }
+td.message span.reason { font-style: normal; }
 td.error { color: $error; }
 tbody tr:nth-child(even) td { background: #f4f8f8; }
 @page { size: A4 landscape; margin: 9mm 10mm; }
@@ -61,8 +63,10 @@ class AnswerKey : public ShiftDocument {
     constexpr std::string_view kAcross = " colspan=\"11\"";
     if (const auto* texts = std::get_if<IndicatorTexts>(&outcome)) {
       for (const std::string& text : *texts) out += "<td class=\"result\">" + HtmlText(text) + "</td>";
-    } else if (std::holds_alternative<Refusal>(outcome)) {
-      out += "<td class=\"message\"" + std::string(kAcross) + ">" + HtmlText(RefusalMessage) + "</td>";
+    } else if (const auto* refusal = std::get_if<Refusal>(&outcome)) {
+      // The window's message, then the answer to the worksheet's question.
+      out += "<td class=\"message\"" + std::string(kAcross) + ">" + HtmlText(WindowRefusal()) +
+             "<br/><span class=\"reason\">" + HtmlText(RefusalAnswer(refusal->failedTest)) + "</span></td>";
     } else {
       out += "<td class=\"message error\"" + std::string(kAcross) + ">Chyba: " +
              HtmlText(std::get<EvaluationError>(outcome).text) + "</td>";

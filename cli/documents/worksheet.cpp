@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "documents/html_page.h"
+#include "documents/refusal_text.h"
 #include "documents/shift_title.h"
 
 namespace tpm::cli {
@@ -75,8 +76,7 @@ class Worksheet : public ShiftDocument {
       out += "<div class=\"columns\">";
       AppendInputs(out, shift, *this);
       AppendAnswerBoxes(out);
-      out += "</div><p class=\"refusal\">☐ Pro zadané hodnoty nelze ukazatele spočítat, protože: "
-             "……………………………………………………</p>";
+      out += "</div><p class=\"refusal\">☐ " + std::string(kRefusalQuestion) + " ……………………………………………………</p>";
     }
     out += "</section>\n";
     if (++onPage_ == kShiftsPerPage) ClosePage(out);
