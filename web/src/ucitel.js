@@ -167,7 +167,8 @@
         statusLine.textContent = `Nepodařilo se (tpm-calc skončil se stavem ${outcome.status}); důvod je v poznámkách.`;
       }
     } catch (error) {
-      statusLine.textContent = "Program tpm-calc se nepodařilo načíst. Otevřete stránku znovu, až budete připojeni.";
+      statusLine.textContent = "Program tpm-calc se nepodařilo načíst: stránka ještě nebyla použita s připojením "
+        + "k internetu, nebo tento prohlížeč neumí WebAssembly. Otevřete ji znovu s připojením, případně v novějším prohlížeči.";
     } finally {
       $("make").disabled = false;
     }
