@@ -227,3 +227,15 @@ test("the calculator neither loads nor stores the teacher's files; once used, th
     await page.context().close();
   }
 });
+
+test("a module that cannot load is told, and the page goes on", async () => {
+  const context = await site.newContext({ locale: "cs-CZ", serviceWorkers: "block" });
+  await context.route(/tpm-calc\.js$/, (route) => route.abort());
+  const page = await context.newPage();
+  await page.goto(`${site.server.url}ucitel.html`);
+  await page.setInputFiles("#file", CP1250);
+  await page.waitForFunction(() => document.getElementById("file-chosen").textContent.startsWith("Vybráno"));
+  assert.match(await make(page, "key"), /^Program tpm-calc se nepodařilo načíst/);
+  assert.equal(await page.isEnabled("#make"), true);
+  await context.close();
+});
