@@ -3,8 +3,12 @@
 #include <string>
 #include <string_view>
 
+#include <qrcodegen.hpp>
+
 #include "documents/html_page.h"
 #include "documents/shift_title.h"
+#include "records/shift_generator.h"
+#include "records/variant_code.h"
 
 namespace tpm::cli {
 
@@ -31,12 +35,44 @@ td.symbol, td.unit { white-space: nowrap; }
 td.box { width: 26mm; height: 6.2mm; border: 0.3mm solid #555; }
 p.refusal { margin: 1.5mm 0 0; }
 p.error { border: 0.4mm solid $error; padding: 2mm 3mm; }
+div.variant { display: flex; gap: 4mm; align-items: center; margin: 0 0 2mm; }
+div.variant svg { width: 24mm; height: 24mm; flex: none; }
+div.variant p { margin: 0; }
+span.code { font-family: $mono; font-weight: bold; font-size: 12pt; }
+span.link { font-family: $mono; font-size: 8pt; overflow-wrap: anywhere; }
 @page { size: A4; margin: 10mm; }
 )";
 
 
 constexpr std::string_view kStudentLine =
     "<p class=\"student\">Jméno a příjmení: <span></span> Datum: <span class=\"date\"></span></p>";
+
+// The QR code of `text` as inline SVG, a module to a unit, with a quiet zone.
+std::string QrSvg(const std::string& text) {
+  const qrcodegen::QrCode qr = qrcodegen::QrCode::encodeText(text.c_str(), qrcodegen::QrCode::Ecc::MEDIUM);
+  constexpr int kQuiet = 4;
+  const int size = qr.getSize() + 2 * kQuiet;
+  std::string path;
+  for (int y = 0; y < qr.getSize(); ++y) {
+    for (int x = 0; x < qr.getSize(); ++x) {
+      if (qr.getModule(x, y)) path += "M" + std::to_string(x + kQuiet) + "," + std::to_string(y + kQuiet) + "h1v1h-1z";
+    }
+  }
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + std::to_string(size) + " " +
+         std::to_string(size) + "\" role=\"img\" aria-label=\"QR kód odkazu na kontrolu\"><rect width=\"100%\" "
+         "height=\"100%\" fill=\"#fff\"/><path d=\"" + path + "\" fill=\"#000\" shape-rendering=\"crispEdges\"/></svg>";
+}
+
+// The variant's code, kind of machine and check link with its QR code.
+void AppendVariant(std::string& out, const Shift& shift, const PageSettings& settings) {
+  const std::optional<Variant> variant = ParseCode(shift.code);
+  const std::optional<DrawnShift> drawn = variant ? DrawShift(*variant, U',') : std::nullopt;
+  const std::string link = CheckLink(settings.site, variant ? CodeText(*variant) : shift.code);
+  out += "<div class=\"variant\">" + QrSvg(link) + "<div><p>Kód zadání: <span class=\"code\">" + HtmlText(shift.code) +
+         "</span>";
+  if (drawn) out += " · Stroj: " + HtmlText(drawn->kind->name);
+  out += "</p><p>Kontrola výsledků: <span class=\"link\">" + HtmlText(link) + "</span></p></div></div>";
+}
 
 void AppendInputs(std::string& out, const Shift& shift, ShiftDocument& document) {
   out += "<table><tr><th>Zadaná veličina</th><th>Symbol</th><th>Hodnota</th><th>Jednotka</th></tr>";
@@ -60,15 +96,17 @@ void AppendAnswerBoxes(std::string& out) {
 
 class Worksheet : public ShiftDocument {
  public:
+  explicit Worksheet(const PageSettings& settings) : settings_(settings) {}
   bool TakesErrors() const override { return false; }
   void Begin(std::string& out) override { AppendPageHead(out, kTitle, kStyle); }
 
   void Add(std::string& out, const Shift& shift, const ShiftOutcome& outcome, const CalculatorState& /*state*/,
            const ShiftTable& /*table*/) override {
-    if (onPage_ == 0) out += "<div class=\"page\">" + std::string(kStudentLine);
+    if (onPage_ == 0) OpenPage(out, shift);
     out += "<section class=\"shift\"><h1>";
-    AppendLongHtmlText(out, ShiftTitle(shift));
+    AppendLongHtmlText(out, settings_.studentPerPage ? std::string("Zadání") : ShiftTitle(shift));
     out += "</h1>";
+    if (!shift.code.empty()) AppendVariant(out, shift, settings_);
     if (shift.shapeError) {
       out += "<p class=\"error\">Záznam nelze použít: " + HtmlText(std::get<EvaluationError>(outcome).text) + "</p>";
     } else {
@@ -79,7 +117,7 @@ class Worksheet : public ShiftDocument {
              "……………………………………………………</p>";
     }
     out += "</section>\n";
-    if (++onPage_ == kShiftsPerPage) ClosePage(out);
+    if (++onPage_ == (settings_.studentPerPage ? 1 : kShiftsPerPage)) ClosePage(out);
   }
 
   void End(std::string& out, const ShiftTable& /*table*/, long shifts) override {
@@ -91,16 +129,36 @@ class Worksheet : public ShiftDocument {
  private:
   static constexpr int kShiftsPerPage = 2;
 
+  void OpenPage(std::string& out, const Shift& shift) {
+    out += "<div class=\"page\">";
+    if (!settings_.studentPerPage) {
+      out += kStudentLine;
+      return;
+    }
+    out += "<p class=\"student\">Jméno a příjmení: <span>";
+    AppendLongHtmlText(out, shift.label);
+    out += "</span> Datum: <span class=\"date\"></span></p>";
+  }
+
   void ClosePage(std::string& out) {
     out += "</div>\n";
     onPage_ = 0;
   }
 
+  PageSettings settings_;
   int onPage_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<ShiftDocument> NewWorksheet() { return std::make_unique<Worksheet>(); }
+std::unique_ptr<ShiftDocument> NewWorksheet(const PageSettings& settings) {
+  return std::make_unique<Worksheet>(settings);
+}
+
+std::string CheckLink(std::string_view site, std::string_view code) {
+  std::string link(site);
+  if (!link.empty() && link.back() != '/') link += '/';
+  return link + "kontrola.html?kod=" + std::string(code);
+}
 
 }  // namespace tpm::cli
