@@ -9,6 +9,7 @@
 #include "calc/shift_evaluation.h"
 #include "documents/outcome_csv.h"
 #include "options/option_table.h"
+#include "records/machine_kinds.h"
 #include "records/shift_table.h"
 
 namespace tpm::cli {
@@ -49,9 +50,14 @@ inputs and an empty box for each indicator); with --key, the compact answer
 key (a table row per shift, landscape A4). A record that gives an error
 stops either, naming its line and field.
 
---generate writes N realistic shifts as CSV with a header and labels, the
-same file for the same N and seed on every machine; K of them (at most 4)
-are refused, each by another condition.
+--generate writes N realistic shifts as CSV with a header, labels and
+variant codes, the same file for the same N and seed on every machine; K of
+them (at most 4) are refused, each by another condition. Each shift is drawn
+for one of four kinds of machine: {kinds}. With a page
+option (PAGE: --report, --worksheet, --key or --moodle), it writes that page
+of them instead. --class gives each student of a class list a shift of their
+own and writes name, code and outcome (or the page); --variant rebuilds the
+shift of a code. --moodle writes a Moodle XML question bank.
 
 Options:
 {options}
@@ -120,6 +126,13 @@ void AppendColumns(std::string& out) {
   AppendFlowing(out, names);
 }
 
+// "lis, soustruh, ..."
+void AppendKinds(std::string& out) {
+  std::vector<std::string_view> names;
+  for (const MachineKind& kind : MachineKinds()) names.push_back(kind.name);
+  AppendFlowing(out, names);
+}
+
 void AppendOption(std::string& out, const OptionDefinition& option) {
   const std::size_t lineStart = out.size();
   const char letter[] = {option.letter, '\0'};
@@ -164,6 +177,8 @@ constexpr Usage kUsages[] = {
     {"--report|--worksheet|--key OUT.html", kNoUsageLine, "[OPTION]... [FILE]",
      "\\fB\\-\\-report\\fR|\\fB\\-\\-worksheet\\fR|\\fB\\-\\-key\\fR \\fIOUT.html\\fR", "[\\fIOPTION\\fR]... [\\fIFILE\\fR]"},
     {"--generate N", kGeneratingLine, "", "\\fB\\-\\-generate\\fR \\fIN\\fR", ""},
+    {"--class LIST|--variant CODE", kClassLine, "[PAGE OUT]",
+     "\\fB\\-\\-class\\fR \\fILIST\\fR|\\fB\\-\\-variant\\fR \\fICODE\\fR", "[\\fIPAGE OUT\\fR]"},
 };
 
 // The usage lines, a long one continued under its first option.
@@ -196,6 +211,7 @@ const std::pair<std::string_view, Filler> kFillers[] = {
     {"first", [](std::string& out) { out += NameOf(AllOf<Indicator>().front()); }},
     {"last", [](std::string& out) { out += NameOf(AllOf<Indicator>().back()); }},
     {"columns", AppendColumns},
+    {"kinds", AppendKinds},
     {"options", AppendOptions},
 };
 
