@@ -1,5 +1,6 @@
 #include "options/help.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -282,10 +283,35 @@ std::string ManualSynopsis() {
   return out + ".br\n.B tpm\\-calc \\-\\-help\n|\n.B \\-\\-version\n";
 }
 
+// The kinds of machine as a roff table: their ranges in the units of the entries.
+std::string ManualKinds() {
+  auto decimal = [](long units, int decimals) {
+    std::string text = std::to_string(units);
+    if (decimals == 0) return text;
+    text.insert(0, static_cast<std::size_t>(std::max(0, decimals + 1 - static_cast<int>(text.size()))), '0');
+    text.insert(text.size() - static_cast<std::size_t>(decimals), ",");
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == ',') text.pop_back();
+    return text;
+  };
+  auto range = [&](WholeRange r, int decimals) { return decimal(r.low, decimals) + "\\(en" + decimal(r.high, decimals); };
+  std::string out = ".TS\nl l l l l l l l.\nkind\tWjm [kus/s]\tCV [K\\[u010D]]\tQh/(Wjm\\[u00D7]T)\tZchyb\tZnab\tTps [min]\tTtp [min]\n";
+  for (const MachineKind& kind : MachineKinds()) {
+    std::string name;
+    for (char c : kind.name) name += c;
+    out += name + "\t" + range(kind.performance, 3) + "\t" + range(kind.price, 2) + "\t" +
+           range(kind.grossPerMille, 1) + " %\t" + range(kind.processRejects, 2) + " %\t" +
+           range(kind.startUpRejects, 2) + " %\t" + range(kind.changeoverMinutes, 0) + "\t" +
+           range(kind.technologicalMinutes, 0) + "\n";
+  }
+  return out + ".TE\n";
+}
+
 std::string ManualPage(std::string_view pageTemplate) {
   std::string page(pageTemplate);
   for (const auto& [marker, text] : {std::pair<std::string_view, std::string>{"@SYNOPSIS@\n", ManualSynopsis()},
-                                     std::pair<std::string_view, std::string>{"@OPTIONS@\n", ManualOptions()}}) {
+                                     std::pair<std::string_view, std::string>{"@OPTIONS@\n", ManualOptions()},
+                                     std::pair<std::string_view, std::string>{"@KINDS@\n", ManualKinds()}}) {
     const std::size_t at = page.find(marker);
     if (at != std::string::npos) page.replace(at, marker.size(), text);
   }
