@@ -67,10 +67,12 @@ std::string Row(const Shift& shift, const ShiftOutcome& outcome, bool codes) {
   return out + "</tr>\n";
 }
 
-// Shifts with variant codes (generated ones, a class's) are listed in their
-// order, by name, and again by code, so that a code looked up finds its row.
+// Shifts with variant codes have a code column; a class's are listed in
+// their order, by name, and again by code, so that a code looked up finds
+// its row.
 class AnswerKey : public ShiftDocument {
  public:
+  explicit AnswerKey(bool byCode) : byCodeToo_(byCode) {}
   bool TakesErrors() const override { return false; }
   void Begin(std::string& out) override { AppendPageHead(out, kTitle, kStyle); }
 
@@ -80,7 +82,7 @@ class AnswerKey : public ShiftDocument {
     if (codes_) {
       std::string row = Row(shift, outcome, true);
       out += row;
-      byCode_.emplace_back(shift.code, std::move(row));
+      if (byCodeToo_) byCode_.emplace_back(shift.code, std::move(row));
       return;
     }
     out += "<tr><td class=\"label\">";
@@ -110,6 +112,7 @@ class AnswerKey : public ShiftDocument {
     AppendColumnHeads(out, codes);
   }
 
+  bool byCodeToo_;
   bool started_ = false;
   bool codes_ = false;
   std::vector<std::pair<std::string, std::string>> byCode_;
@@ -117,6 +120,6 @@ class AnswerKey : public ShiftDocument {
 
 }  // namespace
 
-std::unique_ptr<ShiftDocument> NewAnswerKey() { return std::make_unique<AnswerKey>(); }
+std::unique_ptr<ShiftDocument> NewAnswerKey(bool byCodeToo) { return std::make_unique<AnswerKey>(byCodeToo); }
 
 }  // namespace tpm::cli

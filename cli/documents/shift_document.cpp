@@ -35,7 +35,7 @@ std::unique_ptr<ShiftDocument> NewDocument(DocumentKind kind, const ReadOptions&
     case DocumentKind::OutcomeCsv: return NewOutcomeCsv(options.delimiter);
     case DocumentKind::Handout: return NewHandout(options.separator);
     case DocumentKind::Worksheet: return NewWorksheet(settings);
-    case DocumentKind::AnswerKey: return NewAnswerKey();
+    case DocumentKind::AnswerKey: return NewAnswerKey(settings.studentPerPage);
     case DocumentKind::Moodle: return NewMoodleQuiz(options.separator, settings.category);
   }
   return nullptr;

@@ -22,7 +22,8 @@ div.page:last-child { break-after: auto; page-break-after: auto; }
 p.student { margin: 0 0 3mm; font-size: 10pt; }
 p.student span { display: inline-block; border-bottom: 0.3mm solid $ink; width: 70mm; margin-right: 8mm; }
 p.student span.date { width: 35mm; }
-section.shift { break-inside: avoid; page-break-inside: avoid; margin-bottom: 5mm; }
+p.student span.name { width: auto; min-width: 70mm; padding-right: 2mm; font-weight: bold; }
+section.shift { break-inside: avoid; page-break-inside: avoid; margin-bottom: 4mm; }
 h1 { font-size: 13pt; margin: 0 0 1.5mm; color: $accent; }
 .columns { display: flex; gap: 4mm; align-items: flex-start; }
 .columns > table:first-child { flex: 1.15; }
@@ -35,11 +36,14 @@ td.symbol, td.unit { white-space: nowrap; }
 td.box { width: 26mm; height: 6.2mm; border: 0.3mm solid #555; }
 p.refusal { margin: 1.5mm 0 0; }
 p.error { border: 0.4mm solid $error; padding: 2mm 3mm; }
-div.variant { display: flex; gap: 4mm; align-items: center; margin: 0 0 2mm; }
-div.variant svg { width: 24mm; height: 24mm; flex: none; }
-div.variant p { margin: 0; }
-span.code { font-family: $mono; font-weight: bold; font-size: 12pt; }
-span.link { font-family: $mono; font-size: 8pt; overflow-wrap: anywhere; }
+div.head { display: flex; gap: 3mm; align-items: flex-start; justify-content: space-between; margin-bottom: 0.5mm; }
+div.head h1 { margin: 0; }
+div.head svg { width: 12mm; height: 12mm; flex: none; }
+div.student div.head svg { width: 30mm; height: 30mm; }
+p.variant { margin: 0.3mm 0 0; font-size: 7.5pt; }
+h1 span.variant { font-size: 10pt; font-weight: normal; color: $ink; }
+span.code { font-family: $mono; font-weight: bold; }
+span.link { font-family: $mono; overflow-wrap: anywhere; }
 @page { size: A4; margin: 10mm; }
 )";
 
@@ -49,8 +53,8 @@ constexpr std::string_view kStudentLine =
 
 // The QR code of `text` as inline SVG, a module to a unit, with a quiet zone.
 std::string QrSvg(const std::string& text) {
-  const qrcodegen::QrCode qr = qrcodegen::QrCode::encodeText(text.c_str(), qrcodegen::QrCode::Ecc::MEDIUM);
-  constexpr int kQuiet = 4;
+  const qrcodegen::QrCode qr = qrcodegen::QrCode::encodeText(text.c_str(), qrcodegen::QrCode::Ecc::LOW);
+  constexpr int kQuiet = 2;  // the page's white margin makes up the rest of the quiet zone
   const int size = qr.getSize() + 2 * kQuiet;
   std::string path;
   for (int y = 0; y < qr.getSize(); ++y) {
@@ -63,15 +67,17 @@ std::string QrSvg(const std::string& text) {
          "height=\"100%\" fill=\"#fff\"/><path d=\"" + path + "\" fill=\"#000\" shape-rendering=\"crispEdges\"/></svg>";
 }
 
-// The variant's code, kind of machine and check link with its QR code.
-void AppendVariant(std::string& out, const Shift& shift, const PageSettings& settings) {
+// The head of a shift with a variant code: its title, the code, the kind of
+// machine and the check link, beside the link's QR code.
+void AppendVariantHead(std::string& out, const std::string& title, const Shift& shift, const PageSettings& settings) {
   const std::optional<Variant> variant = ParseCode(shift.code);
   const std::optional<DrawnShift> drawn = variant ? DrawShift(*variant, U',') : std::nullopt;
   const std::string link = CheckLink(settings.site, variant ? CodeText(*variant) : shift.code);
-  out += "<div class=\"variant\">" + QrSvg(link) + "<div><p>Kód zadání: <span class=\"code\">" + HtmlText(shift.code) +
-         "</span>";
-  if (drawn) out += " · Stroj: " + HtmlText(drawn->kind->name);
-  out += "</p><p>Kontrola výsledků: <span class=\"link\">" + HtmlText(link) + "</span></p></div></div>";
+  out += "<div class=\"head\"><div><h1>" + HtmlText(title) + " <span class=\"variant\">· kód zadání <span class=\"code\">" +
+         HtmlText(shift.code) + "</span>";
+  if (drawn) out += " · stroj: " + HtmlText(drawn->kind->name);
+  out += "</span></h1><p class=\"variant\">Kontrola výsledků: <span class=\"link\">" + HtmlText(link) + "</span></p></div>" +
+         QrSvg(link) + "</div>";
 }
 
 void AppendInputs(std::string& out, const Shift& shift, ShiftDocument& document) {
@@ -103,10 +109,14 @@ class Worksheet : public ShiftDocument {
   void Add(std::string& out, const Shift& shift, const ShiftOutcome& outcome, const CalculatorState& /*state*/,
            const ShiftTable& /*table*/) override {
     if (onPage_ == 0) OpenPage(out, shift);
-    out += "<section class=\"shift\"><h1>";
-    AppendLongHtmlText(out, settings_.studentPerPage ? std::string("Zadání") : ShiftTitle(shift));
-    out += "</h1>";
-    if (!shift.code.empty()) AppendVariant(out, shift, settings_);
+    out += "<section class=\"shift\">";
+    if (shift.code.empty()) {
+      out += "<h1>";
+      AppendLongHtmlText(out, ShiftTitle(shift));
+      out += "</h1>";
+    } else {
+      AppendVariantHead(out, settings_.studentPerPage ? std::string("Zadání") : ShiftTitle(shift), shift, settings_);
+    }
     if (shift.shapeError) {
       out += "<p class=\"error\">Záznam nelze použít: " + HtmlText(std::get<EvaluationError>(outcome).text) + "</p>";
     } else {
@@ -130,12 +140,12 @@ class Worksheet : public ShiftDocument {
   static constexpr int kShiftsPerPage = 2;
 
   void OpenPage(std::string& out, const Shift& shift) {
-    out += "<div class=\"page\">";
+    out += settings_.studentPerPage ? "<div class=\"page student\">" : "<div class=\"page\">";
     if (!settings_.studentPerPage) {
       out += kStudentLine;
       return;
     }
-    out += "<p class=\"student\">Jméno a příjmení: <span>";
+    out += "<p class=\"student\">Jméno a příjmení: <span class=\"name\">";
     AppendLongHtmlText(out, shift.label);
     out += "</span> Datum: <span class=\"date\"></span></p>";
   }
