@@ -17,7 +17,7 @@ std::optional<std::string> MoodleNumber(std::string_view text, char32_t separato
 
 // The error an answer may have and still be the displayed number: half a
 // unit of its last digit, as a decimal text.
-//   "0,7778" -> "0.00005";  "25200" -> "0.5";  "2,835483E7" -> "5";  "1,5E-5" -> "0.000005"
+//   "0,7778" -> "0.00005";  "25200" -> "0.5";  "2,835483E7" -> "5";  "1,5E-5" -> "0.0000005"
 std::string DisplayTolerance(std::string_view number);  // a MoodleNumber
 
 // A text as it may stand inside a Cloze sub-question: "}", "#", "~", "/",

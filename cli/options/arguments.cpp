@@ -120,9 +120,7 @@ Request Resolve(const Arguments& arguments, char32_t localeSeparator) {
   const char32_t separator = arguments.separator.value_or(localeSeparator);
   std::optional<MadeShifts> made = Made(arguments);
   const bool worksheet = arguments.page && arguments.page->kind == DocumentKind::Worksheet;
-  if (arguments.site && !(made && worksheet)) {
-    throw CliError::Usage("--site goes with a worksheet of --generate, --class or --variant");
-  }
+  if (arguments.site && !worksheet) throw CliError::Usage("--site goes with --worksheet");
   if (made && made->from == MadeShifts::From::Generator && !arguments.page) {
     return GenerateRequest{made->generator, arguments.delimiter, separator, arguments.bom == MarkMode::Yes};
   }
@@ -139,9 +137,9 @@ Request Resolve(const Arguments& arguments, char32_t localeSeparator) {
     if (arguments.page->path != "-") request.pageFile = arguments.page->path;
   }
   if (!arguments.files.empty()) request.input = arguments.files.front();
+  request.page.site = arguments.site.value_or("");
   if (made) {
     request.page.category = made->category;
-    request.page.site = arguments.site.value_or("");
     request.page.studentPerPage = made->from != MadeShifts::From::Generator;
     request.made = std::move(made);
   }

@@ -72,7 +72,7 @@ struct ComputeRequest {
   std::optional<std::string> pageFile;   // the file a page is written to; none: standard output
   std::string input = "-";               // the file read, "-" for standard input
   std::optional<MadeShifts> made;        // shifts made instead of read
-  PageSettings page;                     // what the pages of made shifts show
+  PageSettings page;                     // what the pages show beyond the shifts
 };
 
 // Generated shifts written as CSV to standard output.
@@ -90,7 +90,7 @@ using Request = std::variant<ComputeRequest, GenerateRequest>;
 // together: --generate, --class or --variant with FILE or one another,
 // --generate above kMaxGeneratedOnPage with a page, --refused above
 // --generate, --seed or --refused without --generate or --class, --site
-// without a worksheet of made shifts, more than one FILE.
+// without --worksheet, more than one FILE.
 Request Resolve(const Arguments& arguments, char32_t localeSeparator);
 
 }  // namespace tpm::cli

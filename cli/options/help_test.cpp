@@ -27,7 +27,7 @@ TEST(Help, TheUsageLinesListEveryOption) {
   }
   std::size_t options = 0;
   for (const OptionDefinition& option : OptionTable()) options += option.usage == kNoUsageLine ? 0 : 1;
-  EXPECT_EQ(options, 8u);
+  EXPECT_EQ(options, 7u);
 }
 
 std::size_t Characters(const std::string& line) {

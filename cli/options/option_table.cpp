@@ -226,14 +226,14 @@ number of students); the default is 0.)roff",
       TakeRefused, kGeneratingLine | kClassLine},
     {"site", 0, "URL", "an address",
       "the published address of the check page, for the QR\n"
-      "codes of worksheets of generated shifts",
+      "codes of worksheet pages of shifts with variant codes",
       R"roff(The address where the browser edition is published, such as
-https://example.edu/tpm/: each worksheet page of a generated shift then has
-a QR code leading to \fIURL\fRkontrola.html?kod=\fICODE\fR, the check page for
+https://example.edu/tpm/: each shift with a variant code on a worksheet then
+has a QR code leading to \fIURL\fRkontrola.html?kod=\fICODE\fR, the check page for
 its variant. Without it, the QR code holds the relative link
 kontrola.html?kod=\fICODE\fR, which works where the worksheet lies beside
 the published pages.)roff",
-      TakeSite, kClassLine},
+      TakeSite},
     {"help", 'h', "", "",
       "show this help",
       R"roff(Show a short help and exit.)roff",
