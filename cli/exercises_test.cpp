@@ -151,6 +151,29 @@ TEST_F(ClassOf30, TheKeyAndTheMoodleQuestionsAgreeWithTheResults) {
   EXPECT_NE(key.str().find("Podle kódu zadání"), std::string::npos);
 }
 
+// Names that could break the XML, the CDATA, a Cloze question or a
+// spreadsheet reach every output as they are, and do nothing there.
+TEST_F(ClassOf30, NamesAreTextEverywhere) {
+  {
+    std::ofstream list(Path("studenti.csv"));
+    list << "Student\nA]]>B\n<b>&amp\n{1:NUMERICAL:=1}\n=1+1\n";
+  }
+  const std::vector<std::vector<std::string>> results = Results("--refused 0");
+  ASSERT_EQ(results.size(), 4u);
+  EXPECT_EQ(results[3][0], "'=1+1");
+  ASSERT_EQ(TpmCalc("-s , --class " + Path("studenti.csv") + " --moodle " + Path("quiz.xml")).status, 0);
+  ASSERT_EQ(TpmCalc("-s , --class " + Path("studenti.csv") + " --worksheet " + Path("sheet.html")).status, 0);
+  const ProgramRun parsed = tpm::test::Shell(
+      "python3 -c 'import sys,xml.etree.ElementTree as E\n"
+      "E.parse(sys.argv[2])\n"
+      "for x in E.parse(sys.argv[1]).getroot().findall(\"question\")[1:]:\n"
+      " t=x.find(\"questiontext/text\").text\n"
+      " print(x.find(\"name/text\").text.split(\" – \")[0], t.count(\"{1:\"))' " +
+      Path("quiz.xml") + " " + Path("sheet.html"));
+  ASSERT_EQ(parsed.status, 0) << parsed.output;
+  EXPECT_EQ(parsed.output, "A]]>B 11\n<b>&amp 11\n{1:NUMERICAL:=1} 11\n=1+1 11\n");
+}
+
 TEST(Variant, ACodeMistypedOrFromANewerGeneratorIsRefused) {
   EXPECT_EQ(TpmCalc("--variant 1BS-TJD-MRB").status, 2);
   const ProgramRun newer = TpmCalc("--variant 900-000-00Q");
