@@ -1,12 +1,14 @@
 #include "options/help.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
 #include "calc/enum_array.h"
 #include "calc/indicator.h"
 #include "calc/input_field.h"
+#include "calc/utf8.h"
 #include "calc/shift_evaluation.h"
 #include "documents/outcome_csv.h"
 #include "options/option_table.h"
@@ -53,12 +55,13 @@ stops either, naming its line and field.
 
 --generate writes N realistic shifts as CSV with a header, labels and
 variant codes, the same file for the same N and seed on every machine; K of
-them (at most 4) are refused, each by another condition. Each shift is drawn
-for one of four kinds of machine: {kinds}. With a page
-option (PAGE: --report, --worksheet, --key or --moodle), it writes that page
-of them instead. --class gives each student of a class list a shift of their
+them (at most 4) are refused, each by another condition. With a page option
+(PAGE: --report, --worksheet, --key or --moodle), it writes that page of
+them instead. --class gives each student of a class list a shift of their
 own and writes name, code and outcome (or the page); --variant rebuilds the
-shift of a code. --moodle writes a Moodle XML question bank.
+shift of a code. --moodle writes a Moodle XML question bank. Each shift is
+drawn for one of four kinds of machine:
+{kinds}.
 
 Options:
 {options}
@@ -295,13 +298,20 @@ std::string ManualKinds() {
     return text;
   };
   auto range = [&](WholeRange r, int decimals) { return decimal(r.low, decimals) + "\\(en" + decimal(r.high, decimals); };
-  std::string out = ".TS\nl l l l l l l l.\nkind\tWjm [kus/s]\tCV [K\\[u010D]]\tQh/(Wjm\\[u00D7]T)\tZchyb\tZnab\tTps [min]\tTtp [min]\n";
+  std::string out = ".TS\nl1 l1 l1 l1 l1 l1 l1 l.\n\tWjm\tCV\tQh %\tZchyb %\tZnab %\tTps\tTtp\n";
   for (const MachineKind& kind : MachineKinds()) {
     std::string name;
-    for (char c : kind.name) name += c;
+    for (std::string_view rest = kind.name; !rest.empty();) {
+      const Utf8Character character = DecodeUtf8(rest);
+      rest.remove_prefix(character.length);
+      const char32_t c = character.codePoint.value_or(U'?');
+      char escape[16];
+      std::snprintf(escape, sizeof escape, "\\[u%04X]", static_cast<unsigned>(c));
+      name += c < 0x80 ? std::string(1, static_cast<char>(c)) : std::string(escape);
+    }
     out += name + "\t" + range(kind.performance, 3) + "\t" + range(kind.price, 2) + "\t" +
-           range(kind.grossPerMille, 1) + " %\t" + range(kind.processRejects, 2) + " %\t" +
-           range(kind.startUpRejects, 2) + " %\t" + range(kind.changeoverMinutes, 0) + "\t" +
+           range(kind.grossPerMille, 1) + "\t" + range(kind.processRejects, 2) + "\t" +
+           range(kind.startUpRejects, 2) + "\t" + range(kind.changeoverMinutes, 0) + "\t" +
            range(kind.technologicalMinutes, 0) + "\n";
   }
   return out + ".TE\n";
