@@ -56,6 +56,7 @@ class ClassOf30 : public ::testing::Test {
     for (const std::string& line : Split(run.output, '\n')) {
       if (!line.empty()) records.push_back(Split(line, ';'));
     }
+    if (records.front()[0].starts_with("\xEF\xBB\xBF")) records.front()[0].erase(0, 3);
     EXPECT_EQ(records.front()[0], "Jméno");
     EXPECT_EQ(records.front()[1], "Kód");
     records.erase(records.begin());
@@ -89,6 +90,9 @@ TEST_F(ClassOf30, ThirtyDistinctVariantsEachRebuiltByItsCode) {
   ASSERT_EQ(std::system(("iconv -f UTF-8 -t WINDOWS-1250 " + Path("studenti.csv") + " > " + Path("cp.csv") + " && mv " +
                Path("cp.csv") + " " + Path("studenti.csv")).c_str()), 0);
   EXPECT_EQ(Results(), results);
+  const ProgramRun forExcel =
+      tpm::test::Shell(std::string(TPM_CALC_COMMAND) + " -s , --class " + Path("studenti.csv") + " 2>/dev/null");
+  EXPECT_TRUE(forExcel.output.starts_with("\xEF\xBB\xBF"));  // Czech Excel reads it as UTF-8
   EXPECT_NE(Results("--seed 8")[0][1], results[0][1]);
 }
 

@@ -35,9 +35,10 @@ std::string Header(std::string_view label, char delimiter) {
   return out;
 }
 
-std::vector<Student> ClassOf(const ComputeRequest& request) {
+std::vector<Student> ClassOf(const ComputeRequest& request, SourceForm& form) {
   InputFile input(request.made->classList);
   input.Decode(request.encoding, false);
+  form = input.Form();
   auto students = ReadClassList(input.Stream(), request.read.delimiter);
   if (auto* problem = std::get_if<std::string>(&students)) throw CliError::Failure(input.Name() + ": " + *problem);
   return std::get<std::vector<Student>>(std::move(students));
@@ -45,7 +46,7 @@ std::vector<Student> ClassOf(const ComputeRequest& request) {
 
 }  // namespace
 
-std::string MadeShiftsTable(const ComputeRequest& request) {
+std::string MadeShiftsTable(const ComputeRequest& request, SourceForm& listForm) {
   const MadeShifts& made = *request.made;
   const ReadOptions& read = request.read;
   if (made.from == MadeShifts::From::Code) {
@@ -61,7 +62,7 @@ std::string MadeShiftsTable(const ComputeRequest& request) {
     for (long i = 1; i <= made.generator.count; ++i) AppendRecord(out, "Směna " + std::to_string(i), variants.Next(), read);
     return out;
   }
-  const std::vector<Student> students = ClassOf(request);
+  const std::vector<Student> students = ClassOf(request, listForm);
   GeneratorRequest generator = made.generator;
   generator.count = static_cast<long>(students.size());
   if (generator.refused > generator.count) throw CliError::Usage("--refused cannot exceed the number of students");

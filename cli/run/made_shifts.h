@@ -3,6 +3,7 @@
 #include <string>
 
 #include "options/arguments.h"
+#include "records/input_encoding.h"
 
 namespace tpm::cli {
 
@@ -13,7 +14,8 @@ namespace tpm::cli {
 // number in brackets, when the list has one) for a class, "Varianta" for a
 // code. Reads the class list, decoded as shift files are; throws
 // CliError::Failure when it cannot be read, names nobody, has fewer students
-// than --refused, or when the code comes from a newer generator.
-std::string MadeShiftsTable(const ComputeRequest& request);
+// than --refused, or when the code comes from a newer generator. `listForm`
+// is set to what decoding found at the start of the class list.
+std::string MadeShiftsTable(const ComputeRequest& request, SourceForm& listForm);
 
 }  // namespace tpm::cli

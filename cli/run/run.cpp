@@ -138,7 +138,12 @@ void Compute(const ComputeRequest& request, bool warnOfLocale) {
 // Made shifts go through the same pipeline as read ones, from their table in memory.
 void ComputeMade(ComputeRequest request, bool warnOfLocale) {
   if (warnOfLocale) WarnOfUnloadableLocale(DecimalSeparator);
-  std::string table = MadeShiftsTable(request);
+  SourceForm listForm;
+  std::string table = MadeShiftsTable(request, listForm);
+  // The results go back to the spreadsheet the class list came from: with a
+  // byte order mark when the list had one or was not UTF-8, as for shift files.
+  const bool mark = request.bom == MarkMode::Yes ||
+                    (request.bom == MarkMode::Auto && (listForm.byteOrderMark || !listForm.utf8));
   if (request.made->from == MadeShifts::From::ClassList && request.pageFile) {
     InputFile list(request.made->classList);
     if (SameRegularFile(::fileno(list.Opened()), request.pageFile->c_str())) {
@@ -149,8 +154,8 @@ void ComputeMade(ComputeRequest request, bool warnOfLocale) {
   if (in == nullptr) throw std::bad_alloc();
   std::optional<PageFile> page = CreatePage(request);
   request.read.header = HeaderMode::Yes;
-  const BatchEnd end = WriteDocument(request.document, in, page ? page->Stream() : stdout, request.read,
-                                     request.bom == MarkMode::Yes, request.page);
+  const BatchEnd end =
+      WriteDocument(request.document, in, page ? page->Stream() : stdout, request.read, mark, request.page);
   const int error = errno;
   std::fclose(in);
   errno = error;
@@ -158,7 +163,8 @@ void ComputeMade(ComputeRequest request, bool warnOfLocale) {
   if (end == BatchEnd::InputRead && page && !page->Commit()) {
     throw CliError::Failure("cannot write " + outputName + ": " + std::strerror(errno));
   }
-  if (end != BatchEnd::InputRead) throw CliError::Failure("cannot write " + outputName + ": " + std::strerror(error));
+  if (end == BatchEnd::WriteFailed) throw CliError::Failure("cannot write " + outputName + ": " + std::strerror(error));
+  if (end != BatchEnd::InputRead) throw CliError::Told();  // what went wrong is told already
 }
 
 }  // namespace
