@@ -87,9 +87,10 @@ std::string FormulaInSymbols(const Formula& formula) {
 
 std::string FormulaInNumbers(const Formula& formula, const CalculatorState& state, char32_t separator) {
   return Text(formula, [&state, separator](const FormulaStep& step) {
-    const double value =
-        step.kind == Kind::Input ? state.InputValues[step.input] : state.IndicatorValues[step.indicator];
-    return FloatToStr(value, separator);
+    if (step.kind == Kind::Input) return FloatToStr(state.InputValues[step.input], separator);
+    std::string text = Display(kIndicators[step.indicator].form, state.IndicatorValues[step.indicator], separator);
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
   });
 }
 

@@ -47,16 +47,33 @@ TEST(FormulaInSymbols, IndicatorsOfTheCalculator) {
             "Čistá produkce za operativní čas směny) / (Tpcs × Produktivní čas směny × Wjm × Qh)");
 }
 
-TEST(FormulaInNumbers, WritesTheStoredValuesInTheGeneralForm) {
+// Inputs in the general form; indicators as the window shows them, padding
+// aside, never with their fifteen digits.
+TEST(FormulaInNumbers, WritesIndicatorsAsTheWindowShowsThem) {
   CalculatorState state;
   for (InputField field : AllOf<InputField>()) {
     RecordInputText(state, field, test::kExampleA.entries[static_cast<std::size_t>(field)]);
   }
   ASSERT_TRUE(std::holds_alternative<IndicatorTexts>(ComputeIndicators(state, U',')));
-  EXPECT_EQ(FormulaInNumbers(kIndicators[ProductiveTime].formula, state, U','), "28800 − 1800 − 1800");
-  EXPECT_EQ(FormulaInNumbers(kIndicators[NetProductionValue].formula, state, U','), "12,5 × 9800");
-  EXPECT_EQ(FormulaInNumbers(kIndicators[ActualPerformance].formula, state, U'.'), "10000 / 22200");
-  EXPECT_EQ(FormulaInNumbers(kIndicators[QualityFactor].formula, state, U','), "9800 / 10000");
+  struct Case {
+    Indicator indicator;
+    char32_t separator;
+    const char* text;
+  };
+  const Case cases[] = {
+      {ProductiveTime,           U',', "28800 − 1800 − 1800"},
+      {NetProductionValue,       U',', "12,5 × 9800"},
+      {ActualPerformance,        U'.', "10000 / 22200"},
+      {QualityFactor,            U',', "9800 / 10000"},
+      {PerformanceUse,           U',', "0,4505 / 0,5"},                   // 0,45045045045045 stored
+      {PerformanceUse,           U'.', "0.4505 / 0.5"},
+      {MaintenanceEffectiveness, U',', "0,8810 × 0,9009 × 0,9800"},       // fixed forms keep their zeros
+      {OverallEffectiveness,     U',', "(25200 × 22200 × 0,4505 × 9800) / (28800 × 25200 × 0,5 × 10000)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(NameOf(c.indicator));
+    EXPECT_EQ(FormulaInNumbers(kIndicators[c.indicator].formula, state, c.separator), c.text);
+  }
 }
 
 }  // namespace

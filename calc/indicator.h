@@ -84,7 +84,7 @@ inline constexpr auto kIndicators = MakeEnumTable<Indicator, IndicatorDescriptio
     {ProductiveTimeUse, Result("ProductiveTimeUse", "Label26", "Label37", "", kFixed4_4,
                                Value(OperativeTime) / Value(ProductiveTime), WorldClass{0.90, "dostupnost"})},
     {PerformanceUse, Result("PerformanceUse", "Label27", "Label38", "", kFixed4_4,
-                            Value(ActualPerformance) / Value(Wjm), WorldClass{0.95, "výkon"})},
+                            Value(ActualPerformance) / Value(Wjm), WorldClass{0.95, "výkonnost"})},
     {QualityFactor, Result("QualityFactor", "Label28", "Label39", "", kFixed4_4,
                            Value(NetProduction) / Value(Qh), WorldClass{0.999, "kvalita"})},
     {OverallEffectiveness,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "documents/html_page.h"
+#include "documents/refusal_text.h"
 #include "documents/shift_title.h"
 
 namespace tpm::cli {
@@ -26,6 +27,7 @@ td { padding: 0.35mm 1mm; border-bottom: 0.2mm solid $rule; line-height: 1.2; }
 td.result { font-family: $mono; white-space: pre-wrap; overflow-wrap: anywhere; text-align: right; }
 td.label { font-weight: bold; overflow-wrap: anywhere; }
 td.message { font-style: italic; overflow-wrap: anywhere; }
+td.message span.reason { font-style: normal; }
 td.error { color: $error; }
 th.code { width: 9%; }
 td.code { font-family: $mono; white-space: nowrap; }
@@ -58,8 +60,10 @@ std::string Row(const Shift& shift, const ShiftOutcome& outcome, bool codes) {
   constexpr std::string_view kAcross = " colspan=\"11\"";
   if (const auto* texts = std::get_if<IndicatorTexts>(&outcome)) {
     for (const std::string& text : *texts) out += "<td class=\"result\">" + HtmlText(text) + "</td>";
-  } else if (std::holds_alternative<Refusal>(outcome)) {
-    out += "<td class=\"message\"" + std::string(kAcross) + ">" + HtmlText(RefusalMessage) + "</td>";
+  } else if (const auto* refusal = std::get_if<Refusal>(&outcome)) {
+    // The window's message, then the answer to the worksheet's question.
+    out += "<td class=\"message\"" + std::string(kAcross) + ">" + HtmlText(WindowRefusal()) +
+           "<br/><span class=\"reason\">" + HtmlText(RefusalAnswer(refusal->failedTest)) + "</span></td>";
   } else {
     out += "<td class=\"message error\"" + std::string(kAcross) + ">Chyba: " +
            HtmlText(std::get<EvaluationError>(outcome).text) + "</td>";

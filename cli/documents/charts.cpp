@@ -66,7 +66,7 @@ void AppendLine(std::string& out, Extended x, Extended y1, Extended y2, std::str
 }
 
 constexpr Extended kWidth = 700;
-constexpr Extended kLabelWidth = 235;
+constexpr Extended kLabelWidth = 270;  // room for "Ttp  ztráta 3: krátkodobé prostoje a chod naprázdno"
 constexpr Extended kFactorLabelWidth = 290;
 constexpr Extended kRow = 16;
 constexpr Extended kBaseline = 12;  // of a row's text, below its top
@@ -89,6 +89,10 @@ std::array<LossPart, 14> LossParts(const CalculatorState& state) {
   const auto named = [](InputField field, std::string_view what) {
     return std::string(kInputs[field].symbol) + "  " + std::string(what);
   };
+  // "ztráta 3: krátkodobé prostoje a chod naprázdno"
+  const auto loss = [](int number) {
+    return "ztráta " + std::to_string(number) + ": " + std::string(kBigLosses[number - 1]);
+  };
   // Pieces as time at the nominal performance.
   const Extended netOperating = input(Qh) / input(Wjm);
   const Extended processDefects = input(Zchyb) / input(Wjm);
@@ -104,15 +108,15 @@ std::array<LossPart, 14> LossParts(const CalculatorState& state) {
       {named(Tosob, "odpočinek a osobní potřeby"), input(Torg), input(Tosob), Kind::Planned},
       {std::string(kIndicators[ProductiveTime].Name()), productiveStart, indicator(ProductiveTime), Kind::Remaining},
       {named(Tpu, "preventivní údržba"), productiveStart, input(Tpu), Kind::Planned},
-      {named(Tup, "ztráta 1: poruchy"), productiveStart + input(Tpu), input(Tup), Kind::BigLoss},
-      {named(Tps, "ztráta 2: přestavování, seřizování"), productiveStart + input(Tpu) + input(Tup), input(Tps),
+      {named(Tup, loss(1)), productiveStart + input(Tpu), input(Tup), Kind::BigLoss},
+      {named(Tps, loss(2)), productiveStart + input(Tpu) + input(Tup), input(Tps),
        Kind::BigLoss},
-      {named(Ttp, "ztráta 3: malé prostoje"), operativeStart - input(Ttp), input(Ttp), Kind::BigLoss},
+      {named(Ttp, loss(3)), operativeStart - input(Ttp), input(Ttp), Kind::BigLoss},
       {std::string(kIndicators[OperativeTime].Name()), operativeStart, indicator(OperativeTime), Kind::Remaining},
-      {"ztráta 4: snížená rychlost", operativeStart, speedLoss, Kind::BigLoss},
+      {loss(4), operativeStart, speedLoss, Kind::BigLoss},
       {"Qh/Wjm  čistý operativní čas", netStart, netOperating, Kind::Remaining},
-      {"Zchyb/Wjm  ztráta 5: vady v procesu", netStart, processDefects, Kind::BigLoss},
-      {"Znab/Wjm  ztráta 6: náběh výroby", netStart + processDefects, startUpRejects, Kind::BigLoss},
+      {"Zchyb/Wjm  " + loss(5), netStart, processDefects, Kind::BigLoss},
+      {"Znab/Wjm  " + loss(6), netStart + processDefects, startUpRejects, Kind::BigLoss},
       {"čas přidávající hodnotu", valueStart, netOperating - processDefects - startUpRejects, Kind::Remaining},
   }};
 }
@@ -130,7 +134,7 @@ void AppendLossChart(std::string& out, const CalculatorState& state, char32_t se
   const Axis axis(low, high, kLabelWidth, kWidth - 95);
   const Extended height = kRow * parts.size() + 15;
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart\" viewBox=\"0 0 " + Coordinate(kWidth) +
-         " " + Coordinate(height) + "\" role=\"img\" aria-label=\"Šest velkých ztrát jako čas\">";
+         " " + Coordinate(height) + "\" role=\"img\" aria-label=\"" + std::string(kLossChartTitle) + "\">";
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const LossPart& part = parts[i];
     const Extended y = kRow * static_cast<Extended>(i);

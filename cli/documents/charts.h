@@ -9,6 +9,16 @@
 
 namespace tpm::cli {
 
+// The loss chart's title, its heading on the page as well.
+inline constexpr std::string_view kLossChartTitle = "Šest velkých ztrát v časovém vyjádření";
+
+// The six big losses of TPM in their order, as the chart and the notes name
+// them ("ztráta 3: krátkodobé prostoje a chod naprázdno").
+inline constexpr std::string_view kBigLosses[] = {
+    "poruchy", "přestavování a seřizování", "krátkodobé prostoje a chod naprázdno",
+    "snížená rychlost", "vady v procesu", "náběh výroby",
+};
+
 // The shift's time from the operating time Tpcs down to the value-adding
 // time, each loss a row drawn to scale at its place along one axis (in
 // seconds, numbers written with `separator`), in the order they are taken

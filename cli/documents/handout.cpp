@@ -12,6 +12,7 @@
 #include "documents/charts.h"
 #include "documents/html_page.h"
 #include "documents/plausibility.h"
+#include "documents/refusal_text.h"
 #include "documents/shift_title.h"
 #include "records/error_field.h"
 
@@ -150,7 +151,7 @@ void AppendFormulas(std::string& out, const CalculatorState& state, const Indica
   out += "</ol>";
 }
 
-// "dostupnost 90 %, výkon 95 %, kvalita 99,9 %, celkem 85 %"
+// "dostupnost 90 %, výkonnost 95 %, kvalita 99,9 %, celkem 85 %"
 std::string WorldClassList(char32_t separator) {
   std::string list;
   for (Indicator indicator : AllOf<Indicator>()) {
@@ -176,7 +177,7 @@ void AppendEffectiveness(std::string& out, const CalculatorState& state, const I
     return result;
   };
   out += "<h2>Efektivita jako součin činitelů</h2>";
-  out += "<p class=\"note\">Svislá čárka u sloupce ukazuje hodnotu, kterou literatura o TPM často uvádí "
+  out += "<p class=\"note\">Svislá čárka u pruhu ukazuje hodnotu, kterou literatura o TPM často uvádí "
          "pro zařízení světové třídy: " + Escaped(WorldClassList(separator)) + ".</p>";
   std::vector<FactorBar> overall = {bar(OperatingTimeUse), bar(ProductiveTimeUse), bar(PerformanceUse),
                                     bar(QualityFactor), bar(OverallEffectiveness)};
@@ -186,20 +187,37 @@ void AppendEffectiveness(std::string& out, const CalculatorState& state, const I
                                         bar(MaintenanceEffectiveness)};
   maintenance.back().isProduct = true;
   AppendFactorChart(out, maintenance);
+  // OEE is named by the window's caption of the indicator it is, so that no
+  // student takes the literature's "overall effectiveness" for the window's
+  // other indicator. The sentence declines the caption of OperatingTimeUse.
+  static_assert(kIndicators[OperatingTimeUse].Name() == "Využití provozního času směny",
+                "the note below declines this caption: reword it");
   out += "<p class=\"note\">" + Escaped(kIndicators[MaintenanceEffectiveness].Name()) +
-         " je součin dostupnost × výkonnost × kvalita, který většina literatury nazývá OEE (celková "
-         "efektivnost zařízení). " + Escaped(kIndicators[OverallEffectiveness].Name()) +
-         " navíc započítává i organizační čas: násobí ještě " + Escaped(kIndicators[OperatingTimeUse].Name()) +
-         ", takže je nižší.</p>";
+         " je součinem dostupnosti, výkonnosti a kvality; právě tento ukazatel většina literatury nazývá OEE. " +
+         Escaped(kIndicators[OverallEffectiveness].Name()) +
+         " navíc započítává i organizační čas: je ještě vynásobena využitím provozního času směny, a proto je "
+         "nižší.</p>";
+}
+
+// The six big losses with the quantities of the chapter they stand for:
+// "1. poruchy = Tup, 2. přestavování a seřizování = Tps, …, 6. náběh výroby = Znab/Wjm"
+std::string BigLossList() {
+  constexpr std::string_view kMeasures[] = {"Tup", "Tps", "Ttp", "operativní čas − Qh/Wjm", "Zchyb/Wjm", "Znab/Wjm"};
+  static_assert(std::size(kMeasures) == std::size(kBigLosses));
+  std::string list;
+  for (std::size_t i = 0; i < std::size(kBigLosses); ++i) {
+    if (i > 0) list += ", ";
+    list += std::to_string(i + 1) + ". " + std::string(kBigLosses[i]) + " = " + std::string(kMeasures[i]);
+  }
+  return list;
 }
 
 void AppendLosses(std::string& out, const CalculatorState& state, char32_t separator) {
-  out += "<div class=\"losses\"><h2>Šest velkých ztrát jako čas</h2>";
+  out += "<div class=\"losses\"><h2>" + std::string(kLossChartTitle) + "</h2>";
   AppendLossChart(out, state, separator);
   out += "<p class=\"note\">Z provozního času směny se postupně odečítají ztráty, až zbude čas, za který by se "
-         "jmenovitou výkonností vyrobily jen dobré kusy. Šest velkých ztrát TPM odpovídá veličinám kapitoly takto: "
-         "1 poruchy = Tup, 2 přestavování a seřizování = Tps, 3 malé prostoje = Ttp, 4 snížená rychlost = "
-         "operativní čas − Qh/Wjm, 5 vady v procesu = Zchyb/Wjm, 6 náběh výroby = Znab/Wjm. Přibližné je to u "
+         "jmenovitou výkonností vyrobily jen dobré kusy. Šest velkých ztrát TPM odpovídá veličinám této kapitoly "
+         "takto: " + BigLossList() + ". Přibližné je to u "
          "ztráty 3, kde Ttp zahrnuje i odstraňování technologických poruch, a u ztráty 4, do které spadnou i "
          "nezaznamenané krátké zastávky. Torg, Tosob a Tpu nejsou ztráty zařízení, ale plánovaný a organizační "
          "čas.</p></div>";
@@ -214,15 +232,15 @@ void AppendAnalysis(std::string& out, std::string_view title, const CalculatorSt
   out += "</div>";
 }
 
-// The refusal, the condition that failed and, when a time was not positive,
-// how the times came out.
+// The window's refusal, the condition that failed in the worksheet's words
+// and, when a time was not positive, how the times came out.
 void AppendRefusal(std::string& out, const CalculatorState& state, ValidityTest failed, char32_t separator) {
-  out += "<div class=\"message refused\"><p class=\"outcome\">" + Escaped(RefusalMessage) + "</p><p>" +
-         Escaped(ConditionText(failed)) + "</p>";
+  out += "<div class=\"message refused\"><p class=\"outcome\">" + Escaped(WindowRefusal()) + "</p><p>" +
+         Escaped(RefusalAnswer(failed)) + "</p>";
   const auto time = [&](Indicator indicator) {
+    const std::string result = Display(kIndicators[indicator].form, state.IndicatorValues[indicator], separator);
     out += "<p class=\"number\">" + Escaped(kIndicators[indicator].Name()) + " = " +
-           FormulaLine(indicator, state, FloatToStr(state.IndicatorValues[indicator], separator), separator) +
-           "</p>";
+           FormulaLine(indicator, state, Trimmed(result), separator) + "</p>";
   };
   if (failed == ValidityTest::ProductiveTimePositive || failed == ValidityTest::OperativeTimePositive) {
     time(ProductiveTime);
@@ -239,7 +257,7 @@ void AppendSection(std::string& out, const Shift& shift, const ShiftOutcome& out
                    char32_t separator, ShiftDocument& document) {
   out += "<section class=\"record\"><h1>";
   document.AppendLongHtmlText(out, ShiftTitle(shift));
-  out += "</h1><p class=\"note\">Řádek vstupu " + std::to_string(shift.line) + "</p>";
+  out += "</h1><p class=\"note\">Řádek " + std::to_string(shift.line) + " vstupního souboru</p>";
   if (const auto* texts = std::get_if<IndicatorTexts>(&outcome)) {
     out += "<div class=\"columns\"><div>";
     AppendInputs(out, shift.entries, document);

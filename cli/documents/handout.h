@@ -12,8 +12,9 @@ namespace tpm::cli {
 // shift's label or "Směna N":
 // the inputs as entered; then either the eleven indicators as the calculator
 // window shows them, the time structure and the two effectiveness products
-// drawn, and every formula with the record's numbers, or the refusal and the
-// condition that failed, or the error text. Every text from the input is
+// drawn, and every formula with the record's numbers (indicators as the
+// window shows them), or the window's refusal and the condition that failed
+// (refusal_text.h), or the error text. Every text from the input is
 // escaped, so no entry can add markup. Holds one record at a time.
 std::unique_ptr<ShiftDocument> NewHandout(char32_t separator);
 

@@ -30,14 +30,14 @@ std::vector<std::string> PlausibilityNotes(const CalculatorState& state, bool co
   }
   const Extended rejects = static_cast<Extended>(input[Zchyb]) + input[Znab];
   if (rejects > input[Qh]) {
-    notes.push_back("Neshodných výrobků je víc, než kolik se jich vyrobilo: Zchyb + Znab = " + number(rejects) +
+    notes.push_back("Neshodných výrobků je více, než kolik se jich vyrobilo: Zchyb + Znab = " + number(rejects) +
                     " kusů, hrubá produkce Qh = " + number(input[Qh]) + " kusů.");
   }
   const double performance = state.IndicatorValues[Indicator::PerformanceUse];
   if (computed && performance > 1) {
-    notes.push_back("Výkonnost je využita na víc než 100 % (" +
+    notes.push_back("Výkonnost je využita na více než 100 % (" +
                     Format(FixedForm{0, 1}, Extended(performance) * 100, separator) +
-                    " %): za operativní čas vzniklo víc kusů, než dovoluje jmenovitá výkonnost Wjm.");
+                    " %): za operativní čas vzniklo více kusů, než dovoluje jmenovitá výkonnost Wjm.");
   }
   return notes;
 }

@@ -6,6 +6,7 @@
 #include <qrcodegen.hpp>
 
 #include "documents/html_page.h"
+#include "documents/refusal_text.h"
 #include "documents/shift_title.h"
 #include "records/shift_generator.h"
 #include "records/variant_code.h"
@@ -123,8 +124,7 @@ class Worksheet : public ShiftDocument {
       out += "<div class=\"columns\">";
       AppendInputs(out, shift, *this);
       AppendAnswerBoxes(out);
-      out += "</div><p class=\"refusal\">☐ Pro zadané hodnoty nelze ukazatele spočítat, protože: "
-             "……………………………………………………</p>";
+      out += "</div><p class=\"refusal\">☐ " + std::string(kRefusalQuestion) + " ……………………………………………………</p>";
     }
     out += "</section>\n";
     if (++onPage_ == (settings_.studentPerPage ? 1 : kShiftsPerPage)) ClosePage(out);

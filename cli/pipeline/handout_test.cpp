@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,12 +23,13 @@ const std::string kExampleD = test::Joined(test::kExampleD.entries) + "\n";
 class Report : public ::testing::Test {
  protected:
   // The page for `input`, entries typed with `separator`.
-  static std::string Write(const std::string& input, char32_t separator = U',') {
+  static std::string Write(const std::string& input, char32_t separator = U',',
+                           DocumentKind kind = DocumentKind::Handout) {
     std::FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "rb");
     char* output = nullptr;
     std::size_t size = 0;
     std::FILE* out = open_memstream(&output, &size);
-    EXPECT_EQ(WriteDocument(DocumentKind::Handout, in, out, ReadOptions{';', separator, HeaderMode::Auto}), BatchEnd::InputRead);
+    EXPECT_EQ(WriteDocument(kind, in, out, ReadOptions{';', separator, HeaderMode::Auto}), BatchEnd::InputRead);
     std::fclose(in);
     std::fclose(out);
     std::string page(output, size);
@@ -71,8 +73,9 @@ TEST_F(Report, ExamplesAreShownAsTheWindowShowsThem) {
   EXPECT_NE(page.find(">-0,4000<"), std::string::npos);
   EXPECT_NE(page.find(">    -50<"), std::string::npos);
   // Example D: the refusal and the condition that failed, with its numbers.
-  EXPECT_NE(page.find("Pro zadané honoty nelze spočítat produktivitu údržby!"), std::string::npos);
-  EXPECT_NE(page.find("Produktivní čas směny není kladný."), std::string::npos);
+  EXPECT_NE(page.find(">Okno hlásí: „Pro zadané honoty nelze spočítat produktivitu údržby!“<"), std::string::npos);
+  EXPECT_NE(page.find(">Pro zadané hodnoty nelze ukazatele spočítat, protože: Produktivní čas směny není kladný.<"),
+            std::string::npos);
   EXPECT_NE(page.find("3600 − 2000 − 1600 = 0"), std::string::npos);
 }
 
@@ -118,10 +121,10 @@ TEST_F(Report, FailuresDoNotStopTheReport) {
   EXPECT_NE(page.find("The record on line 4 has a quote inside a quoted field that is not doubled on line 5."),
             std::string::npos);
   EXPECT_NE(page.find("> 122500<"), std::string::npos);
-  for (const char* line : {"<h1>Směna 1</h1><p class=\"note\">Řádek vstupu 1</p>",
-                           "<h1>Směna 2</h1><p class=\"note\">Řádek vstupu 3</p>",
-                           "<h1>Směna 3</h1><p class=\"note\">Řádek vstupu 4</p>",
-                           "<h1>Směna 4</h1><p class=\"note\">Řádek vstupu 6</p>"}) {
+  for (const char* line : {"<h1>Směna 1</h1><p class=\"note\">Řádek 1 vstupního souboru</p>",
+                           "<h1>Směna 2</h1><p class=\"note\">Řádek 3 vstupního souboru</p>",
+                           "<h1>Směna 3</h1><p class=\"note\">Řádek 4 vstupního souboru</p>",
+                           "<h1>Směna 4</h1><p class=\"note\">Řádek 6 vstupního souboru</p>"}) {
     EXPECT_NE(page.find(line), std::string::npos) << line;
   }
 }
@@ -183,8 +186,98 @@ TEST_F(Report, LossesPercentagesAndPlausibilityNotes) {
   EXPECT_NE(page.find("nazývá OEE"), std::string::npos);
   EXPECT_EQ(Count(page, "class=\"notes\""), 1);
   for (const char* note : {"Záporné zadané hodnoty: Torg = -500.", "Zchyb + Znab = 6000 kusů",
-                           "na víc než 100 % (38461,5 %)"}) {
+                           "na více než 100 % (38461,5 %)"}) {
     EXPECT_NE(page.find(note), std::string::npos) << note;
+  }
+}
+
+// The page's own sentences in the words a Czech teacher would print, never
+// the earlier ones; OEE is named by the caption of the indicator it is.
+TEST_F(Report, ReadsAsCorrectCzech) {
+  const std::string page = Write(kExampleA + "1000;-500;100;50;50;0;0;0,01;5000;3000;3000;1\n");
+  struct Case {
+    const char* present;  // or nullptr
+    const char* absent;   // or nullptr
+  };
+  const Case cases[] = {
+      {"Efektivita výrobního zařízení ovlivněná údržbou je součinem dostupnosti, výkonnosti a kvality; "
+       "právě tento ukazatel většina literatury nazývá OEE.",                         "je součin dostupnost"},
+      {"Celková efektivita výrobního zařízení navíc započítává i organizační čas: je ještě vynásobena "
+       "využitím provozního času směny, a proto je nižší.",                          "násobí ještě"},
+      {nullptr,                                                                     "efektivnost"},
+      {"odpovídá veličinám této kapitoly takto: 1. poruchy = Tup, 2. přestavování a seřizování = Tps, "
+       "3. krátkodobé prostoje a chod naprázdno = Ttp, 4. snížená rychlost = operativní čas − Qh/Wjm, "
+       "5. vady v procesu = Zchyb/Wjm, 6. náběh výroby = Znab/Wjm.",                "1 poruchy"},
+      {">Ttp  ztráta 3: krátkodobé prostoje a chod naprázdno<",                      "malé prostoje"},
+      {"Svislá čárka u pruhu ukazuje",                                              "u sloupce"},
+      {"dostupnost 90 %, výkonnost 95 %, kvalita 99,9 %, celkem 85 %",              "výkon 95"},
+      {"<h2>Šest velkých ztrát v časovém vyjádření</h2>",                           "jako čas"},
+      {"aria-label=\"Šest velkých ztrát v časovém vyjádření\"",                     nullptr},
+      {"<p class=\"note\">Řádek 2 vstupního souboru</p>",                           "Řádek vstupu"},
+      {"Neshodných výrobků je více, než kolik se jich vyrobilo",                    " víc "},
+      {"vzniklo více kusů",                                                         nullptr},
+  };
+  for (const Case& c : cases) {
+    if (c.present != nullptr) {
+      EXPECT_NE(page.find(c.present), std::string::npos) << c.present;
+    }
+    if (c.absent != nullptr) {
+      EXPECT_EQ(page.find(c.absent), std::string::npos) << c.absent;
+    }
+  }
+}
+
+// Intermediate values in the formulas are written as the window shows them
+// (the display form under the run's separator), not with their fifteen digits.
+TEST_F(Report, FormulasShowIntermediateValuesAsTheWindowDoes) {
+  struct Case {
+    char32_t separator;
+    const char* line;
+  };
+  const Case cases[] = {
+      {U',', ">0,4505 / 0,5 = 0,9009<"},
+      {U',', ">25200 / 28800 = 0,8750<"},
+      {U',', ">0,8810 × 0,9009 × 0,9800 = 0,7778<"},
+      {U',', ">(25200 × 22200 × 0,4505 × 9800) / (28800 × 25200 × 0,5 × 10000) = 0,6806<"},
+      {U',', ">12,5 × 9800 = 122500<"},
+      {U'.', ">0.8810 × 0.9009 × 0.9800 = 0.7778<"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string entries = kExampleA;
+    if (c.separator == U'.') std::replace(entries.begin(), entries.end(), ',', '.');
+    const std::string page = Write(entries, c.separator);
+    EXPECT_NE(page.find(c.line), std::string::npos);
+    EXPECT_EQ(page.find("45045045"), std::string::npos);  // ActualPerformance's stored digits
+  }
+}
+
+// A refused shift's row of the key quotes the window's message as the window
+// shows it and answers the worksheet's "protože" line with the reason, the
+// handout's own words; the worksheet asks that question.
+TEST_F(Report, TheKeyGivesTheReasonForARefusal) {
+  const std::string kWindow = "Okno hlásí: „Pro zadané honoty nelze spočítat produktivitu údržby!“";
+  const std::string kQuestion = "Pro zadané hodnoty nelze ukazatele spočítat, protože: ";
+  struct Case {
+    const char* entries;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"3600;2000;1600;0;0;0;0;1;10;0;0;1",                        "Produktivní čas směny není kladný."},
+      {"3600;0;0;3600;0;0;0;1;10;0;0;1",                           "Operativní čas směny není kladný."},
+      {"0;-100;0;0;0;0;0;1;10;0;0;1",                              "Provozní čas směny Tpcs je nulový."},
+      {"28800;1800;1800;1200;900;600;300;0;10000;150;50;12,5",     "Jmenovitá výkonnost Wjm je nulová."},
+      {"28800;1800;1800;1200;900;600;300;0,5;0;150;50;12,5",       "Hrubá produkce Qh je nulová."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entries);
+    const std::string input = std::string(c.entries) + "\n";
+    const std::string key = Write(input, U',', DocumentKind::AnswerKey);
+    EXPECT_TRUE(WellFormed(key));
+    EXPECT_NE(key.find(">" + kWindow + "<br/><span class=\"reason\">" + kQuestion + c.reason + "</span></td>"),
+              std::string::npos);
+    EXPECT_NE(Write(input).find(">" + kQuestion + c.reason + "<"), std::string::npos);  // the handout's words
+    EXPECT_NE(Write(input, U',', DocumentKind::Worksheet).find("☐ " + kQuestion + "…"), std::string::npos);
   }
 }
 
