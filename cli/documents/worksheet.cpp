@@ -73,11 +73,17 @@ std::string QrSvg(const std::string& text) {
 void AppendVariantHead(std::string& out, const std::string& title, const Shift& shift, const PageSettings& settings) {
   const std::optional<Variant> variant = ParseCode(shift.code);
   const std::optional<DrawnShift> drawn = variant ? DrawShift(*variant, U',') : std::nullopt;
-  const std::string link = CheckLink(settings.site, variant ? CodeText(*variant) : shift.code);
   out += "<div class=\"head\"><div><h1>" + HtmlText(title) + " <span class=\"variant\">· kód zadání <span class=\"code\">" +
          HtmlText(shift.code) + "</span>";
   if (drawn) out += " · stroj: " + HtmlText(drawn->kind->name);
-  out += "</span></h1><p class=\"variant\">Kontrola výsledků: <span class=\"link\">" + HtmlText(link) + "</span></p></div>" +
+  out += "</span></h1>";
+  // A text in the code column that is no code gets no link: it would check nothing.
+  if (!variant) {
+    out += "</div></div>";
+    return;
+  }
+  const std::string link = CheckLink(settings.site, CodeText(*variant));
+  out += "<p class=\"variant\">Kontrola výsledků: <span class=\"link\">" + HtmlText(link) + "</span></p></div>" +
          QrSvg(link) + "</div>";
 }
 
