@@ -45,7 +45,7 @@ TEST(TeacherOptions, UsageErrorsExitWithTwo) {
        {"--generate 3 --refused 5", "--generate 3 --refused 4", "--generate -1", "--generate 3x",
         "--seed 1 </dev/null", "--generate 3 --seed 18446744073709551616", "--generate 3 file.csv",
         "--header maybe </dev/null", "--encoding latin1 </dev/null", "--key a.html --worksheet b.html </dev/null",
-        "--generate 3 --key a.html"}) {
+        "--generate 10001 --key a.html"}) {
     SCOPED_TRACE(arguments);
     const ProgramRun run = TpmCalc(arguments);
     EXPECT_EQ(run.status, 2);

@@ -1,7 +1,10 @@
 #include "documents/answer_key.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "documents/html_page.h"
 #include "documents/refusal_text.h"
@@ -26,6 +29,9 @@ td.label { font-weight: bold; overflow-wrap: anywhere; }
 td.message { font-style: italic; overflow-wrap: anywhere; }
 td.message span.reason { font-style: normal; }
 td.error { color: $error; }
+th.code { width: 9%; }
+td.code { font-family: $mono; white-space: nowrap; }
+h2 { font-size: 11pt; margin: 4mm 0 2mm; color: $accent; break-before: page; page-break-before: always; }
 tbody tr:nth-child(even) td { background: #f4f8f8; }
 @page { size: A4 landscape; margin: 9mm 10mm; }
 )";
@@ -36,8 +42,8 @@ constexpr std::string_view kTop = R"(<h1>Klíč správných odpovědí</h1>
 )";
 
 
-void AppendColumnHeads(std::string& out) {
-  out += "<thead><tr><th>Směna</th>";
+void AppendColumnHeads(std::string& out, bool codes) {
+  out += codes ? "<thead><tr><th>Směna</th><th class=\"code\">Kód</th>" : "<thead><tr><th>Směna</th>";
   for (Indicator indicator : AllOf<Indicator>()) {
     const std::string_view unit = kIndicators[indicator].unit;
     out += "<th>" + HtmlText(kIndicators[indicator].Name()) + (unit.empty() ? "" : " [" + HtmlText(unit) + "]") +
@@ -46,43 +52,78 @@ void AppendColumnHeads(std::string& out) {
   out += "</tr></thead>\n<tbody>\n";
 }
 
+// The key's row of one shift, its code in a column of its own when `codes`.
+// Without codes, the row starts after its label, which the caller writes.
+std::string Row(const Shift& shift, const ShiftOutcome& outcome, bool codes) {
+  std::string out = codes ? "<tr><td class=\"label\">" + HtmlText(ShiftTitle(shift)) + "</td>" : std::string("</td>");
+  if (codes) out += "<td class=\"code\">" + HtmlText(shift.code) + "</td>";
+  constexpr std::string_view kAcross = " colspan=\"11\"";
+  if (const auto* texts = std::get_if<IndicatorTexts>(&outcome)) {
+    for (const std::string& text : *texts) out += "<td class=\"result\">" + HtmlText(text) + "</td>";
+  } else if (const auto* refusal = std::get_if<Refusal>(&outcome)) {
+    // The window's message, then the answer to the worksheet's question.
+    out += "<td class=\"message\"" + std::string(kAcross) + ">" + HtmlText(WindowRefusal()) +
+           "<br/><span class=\"reason\">" + HtmlText(RefusalAnswer(refusal->failedTest)) + "</span></td>";
+  } else {
+    out += "<td class=\"message error\"" + std::string(kAcross) + ">Chyba: " +
+           HtmlText(std::get<EvaluationError>(outcome).text) + "</td>";
+  }
+  return out + "</tr>\n";
+}
+
+// Shifts with variant codes have a code column; a class's are listed in
+// their order, by name, and again by code, so that a code looked up finds
+// its row.
 class AnswerKey : public ShiftDocument {
  public:
+  explicit AnswerKey(bool byCode) : byCodeToo_(byCode) {}
   bool TakesErrors() const override { return false; }
-  void Begin(std::string& out) override {
-    AppendPageHead(out, kTitle, kStyle);
-    out += kTop;
-    AppendColumnHeads(out);
-  }
+  void Begin(std::string& out) override { AppendPageHead(out, kTitle, kStyle); }
 
   void Add(std::string& out, const Shift& shift, const ShiftOutcome& outcome, const CalculatorState& /*state*/,
-           const ShiftTable& /*table*/) override {
-    out += "<tr><td class=\"label\">";
-    AppendLongHtmlText(out, ShiftTitle(shift));
-    out += "</td>";
-    constexpr std::string_view kAcross = " colspan=\"11\"";
-    if (const auto* texts = std::get_if<IndicatorTexts>(&outcome)) {
-      for (const std::string& text : *texts) out += "<td class=\"result\">" + HtmlText(text) + "</td>";
-    } else if (const auto* refusal = std::get_if<Refusal>(&outcome)) {
-      // The window's message, then the answer to the worksheet's question.
-      out += "<td class=\"message\"" + std::string(kAcross) + ">" + HtmlText(WindowRefusal()) +
-             "<br/><span class=\"reason\">" + HtmlText(RefusalAnswer(refusal->failedTest)) + "</span></td>";
-    } else {
-      out += "<td class=\"message error\"" + std::string(kAcross) + ">Chyba: " +
-             HtmlText(std::get<EvaluationError>(outcome).text) + "</td>";
+           const ShiftTable& table) override {
+    if (!std::exchange(started_, true)) Start(out, table.HasCodes());
+    if (codes_) {
+      std::string row = Row(shift, outcome, true);
+      out += row;
+      if (byCodeToo_) byCode_.emplace_back(shift.code, std::move(row));
+      return;
     }
-    out += "</tr>\n";
+    out += "<tr><td class=\"label\">";
+    AppendLongHtmlText(out, ShiftTitle(shift));  // a label may be long: written out a piece at a time
+    out += Row(shift, outcome, false);
   }
 
-  void End(std::string& out, const ShiftTable& /*table*/, long shifts) override {
-    if (shifts == 0) out += "<tr><td colspan=\"12\">" + std::string(kNoShifts) + "</td></tr>\n";
+  void End(std::string& out, const ShiftTable& table, long shifts) override {
+    if (!std::exchange(started_, true)) Start(out, table.HasCodes());
+    const std::string across = codes_ ? "13" : "12";
+    if (shifts == 0) out += "<tr><td colspan=\"" + across + "\">" + std::string(kNoShifts) + "</td></tr>\n";
     out += "</tbody>\n</table>\n";
+    if (!byCode_.empty()) {
+      std::sort(byCode_.begin(), byCode_.end());
+      out += "<h2>Podle kódu zadání</h2>\n<table>\n";
+      AppendColumnHeads(out, true);
+      for (const auto& [code, row] : byCode_) out += row;
+      out += "</tbody>\n</table>\n";
+    }
     out += kPageTail;
   }
+
+ private:
+  void Start(std::string& out, bool codes) {
+    codes_ = codes;
+    out += kTop;
+    AppendColumnHeads(out, codes);
+  }
+
+  bool byCodeToo_;
+  bool started_ = false;
+  bool codes_ = false;
+  std::vector<std::pair<std::string, std::string>> byCode_;
 };
 
 }  // namespace
 
-std::unique_ptr<ShiftDocument> NewAnswerKey() { return std::make_unique<AnswerKey>(); }
+std::unique_ptr<ShiftDocument> NewAnswerKey(bool byCodeToo) { return std::make_unique<AnswerKey>(byCodeToo); }
 
 }  // namespace tpm::cli

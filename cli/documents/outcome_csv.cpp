@@ -48,6 +48,7 @@ class OutcomeCsv : public ShiftDocument {
       return;
     }
     WriteHeld(out, table);
+    if (table.HasCodes()) fields.insert(fields.begin(), SpreadsheetSafeText(ValidUtf8Text(shift.code)));
     if (table.HasLabels()) fields.insert(fields.begin(), SpreadsheetSafeText(ValidUtf8Text(shift.label)));
     WriteRecord(out, fields);
   }
@@ -79,6 +80,8 @@ class OutcomeCsv : public ShiftDocument {
     std::vector<std::string_view> names = IndicatorColumnNames();
     names.insert(names.begin(), kOutcomeColumn);
     const std::string labelName = ValidUtf8Text(table.LabelColumnName());
+    const std::string codeName = ValidUtf8Text(table.CodeColumnName());
+    if (table.HasCodes()) names.insert(names.begin(), codeName);
     if (table.HasLabels()) names.insert(names.begin(), labelName);
     AppendCsvRecord(out, names, delimiter_, LineEnd());
   }

@@ -36,10 +36,11 @@ std::vector<std::string_view> IndicatorColumnNames();
 // (ShiftTable::HasLabels) are held back until it comes, then written with an
 // empty label when there are labels.
 // The output mirrors the input: each record starts with the shift's label
-// when the input had labels, and a header leads when the input had one: the
-// label column's name as the input gave it, kOutcomeColumn and the eleven
-// IndicatorColumnNames; a byte order mark and CR LF line ends when the input
-// had them, for spreadsheets that look for them.
+// when the input had labels, then its variant code when the header had a
+// code column (ShiftTable::HasCodes); a header leads when the input had one:
+// the label column's and the code column's names as the input gave them,
+// kOutcomeColumn and the eleven IndicatorColumnNames; a byte order mark and
+// CR LF line ends when the input had them, for spreadsheets that look for them.
 std::unique_ptr<ShiftDocument> NewOutcomeCsv(char delimiter);
 
 }  // namespace tpm::cli

@@ -4,6 +4,7 @@
 
 #include "documents/answer_key.h"
 #include "documents/handout.h"
+#include "documents/moodle_quiz.h"
 #include "documents/html_page.h"
 #include "documents/outcome_csv.h"
 #include "documents/worksheet.h"
@@ -28,12 +29,14 @@ void ShiftDocument::AppendLongHtmlText(std::string& out, std::string_view text) 
   }
 }
 
-std::unique_ptr<ShiftDocument> NewDocument(DocumentKind kind, const ReadOptions& options) {
+std::unique_ptr<ShiftDocument> NewDocument(DocumentKind kind, const ReadOptions& options,
+                                           const PageSettings& settings) {
   switch (kind) {
     case DocumentKind::OutcomeCsv: return NewOutcomeCsv(options.delimiter);
     case DocumentKind::Handout: return NewHandout(options.separator);
-    case DocumentKind::Worksheet: return NewWorksheet();
-    case DocumentKind::AnswerKey: return NewAnswerKey();
+    case DocumentKind::Worksheet: return NewWorksheet(settings);
+    case DocumentKind::AnswerKey: return NewAnswerKey(settings.studentPerPage);
+    case DocumentKind::Moodle: return NewMoodleQuiz(options.separator, settings.category);
   }
   return nullptr;
 }

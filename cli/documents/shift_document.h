@@ -56,10 +56,19 @@ enum class DocumentKind {
   Handout,     // the teacher's handout (handout.h)
   Worksheet,   // the exercise sheet (worksheet.h)
   AnswerKey,   // the compact answer key (answer_key.h)
+  Moodle,      // a Moodle XML question bank (moodle_quiz.h)
+};
+
+// What the pages of generated shifts show beyond the shifts.
+struct PageSettings {
+  std::string site;             // where the check page is published, for QR links; empty: a relative link
+  std::string category;         // what the shifts are called together: "studenti, seed 7"
+  bool studentPerPage = false;  // a worksheet page for each shift, its label the student's name
 };
 
 // A new document of that kind, for shifts read with `options`: the CSV
 // takes its delimiter, the pages write numbers with its separator.
-std::unique_ptr<ShiftDocument> NewDocument(DocumentKind kind, const ReadOptions& options);
+std::unique_ptr<ShiftDocument> NewDocument(DocumentKind kind, const ReadOptions& options,
+                                           const PageSettings& settings = {});
 
 }  // namespace tpm::cli

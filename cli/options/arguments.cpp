@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "options/cli_error.h"
@@ -80,18 +81,52 @@ Arguments ParseArguments(int argc, char** argv) {
   return arguments;
 }
 
+namespace {
+
+// The shifts the arguments ask to make, if any, and what they are called.
+std::optional<MadeShifts> Made(const Arguments& arguments) {
+  const int sources = (arguments.generate ? 1 : 0) + (arguments.classList ? 1 : 0) + (arguments.variant ? 1 : 0);
+  if (sources > 1) throw CliError::Usage("one of --generate, --class and --variant at a time");
+  if (sources == 1 && !arguments.files.empty()) throw CliError::Usage("--generate, --class and --variant read no FILE");
+  if ((arguments.seed || arguments.refused) && !arguments.generate && !arguments.classList) {
+    throw CliError::Usage("--seed and --refused go with --generate or --class");
+  }
+  if (sources == 0) return std::nullopt;
+  MadeShifts made;
+  made.generator.seed = arguments.seed.value_or(made.generator.seed);
+  made.generator.refused = arguments.refused.value_or(made.generator.refused);
+  const std::string seed = "seed " + std::to_string(made.generator.seed);
+  if (arguments.generate) {
+    made.generator.count = *arguments.generate;
+    made.category = seed;
+    if (made.generator.refused > made.generator.count) throw CliError::Usage("--refused cannot exceed the number of shifts");
+  } else if (arguments.classList) {
+    made.from = MadeShifts::From::ClassList;
+    made.classList = *arguments.classList;
+    std::string name = made.classList.substr(made.classList.find_last_of('/') + 1);
+    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.erase(dot);
+    made.category = name + ", " + seed;
+  } else {
+    made.from = MadeShifts::From::Code;
+    made.code = *arguments.variant;
+    made.category = "varianta " + made.code;
+  }
+  return made;
+}
+
+}  // namespace
+
 Request Resolve(const Arguments& arguments, char32_t localeSeparator) {
   const char32_t separator = arguments.separator.value_or(localeSeparator);
-  if (arguments.generate) {
-    if (!arguments.files.empty() || arguments.page) throw CliError::Usage("--generate reads no FILE and writes CSV only");
-    GeneratorRequest generator;
-    generator.count = *arguments.generate;
-    generator.seed = arguments.seed.value_or(generator.seed);
-    generator.refused = arguments.refused.value_or(generator.refused);
-    if (generator.refused > generator.count) throw CliError::Usage("--refused cannot exceed the number of shifts");
-    return GenerateRequest{generator, arguments.delimiter, separator, arguments.bom == MarkMode::Yes};
+  std::optional<MadeShifts> made = Made(arguments);
+  const bool worksheet = arguments.page && arguments.page->kind == DocumentKind::Worksheet;
+  if (arguments.site && !worksheet) throw CliError::Usage("--site goes with --worksheet");
+  if (made && made->from == MadeShifts::From::Generator && !arguments.page) {
+    return GenerateRequest{made->generator, arguments.delimiter, separator, arguments.bom == MarkMode::Yes};
   }
-  if (arguments.seed || arguments.refused) throw CliError::Usage("--seed and --refused go with --generate");
+  if (made && made->from == MadeShifts::From::Generator && made->generator.count > kMaxGeneratedOnPage) {
+    throw CliError::Usage("--generate with a page takes at most " + std::to_string(kMaxGeneratedOnPage) + " shifts");
+  }
   if (arguments.files.size() > 1) throw CliError::Usage("at most one FILE");
   ComputeRequest request;
   request.read = ReadOptions{arguments.delimiter, separator, arguments.header};
@@ -102,6 +137,12 @@ Request Resolve(const Arguments& arguments, char32_t localeSeparator) {
     if (arguments.page->path != "-") request.pageFile = arguments.page->path;
   }
   if (!arguments.files.empty()) request.input = arguments.files.front();
+  request.page.site = arguments.site.value_or("");
+  if (made) {
+    request.page.category = made->category;
+    request.page.studentPerPage = made->from != MadeShifts::From::Generator;
+    request.made = std::move(made);
+  }
   return request;
 }
 

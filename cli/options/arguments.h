@@ -35,6 +35,9 @@ struct Arguments {
   std::optional<long> generate;          // --generate
   std::optional<std::uint64_t> seed;     // --seed
   std::optional<int> refused;            // --refused
+  std::optional<std::string> classList;  // --class
+  std::optional<std::string> variant;    // --variant, a code that parses
+  std::optional<std::string> site;       // --site
   std::vector<std::string> files;        // the operands, in order
 };
 
@@ -46,7 +49,21 @@ struct Arguments {
 //   {"tpm-calc", "--header", "maybe"} -> throws "--header takes auto, yes or no"
 Arguments ParseArguments(int argc, char** argv);
 
-// Shifts read from a file into a document.
+// Shifts made here instead of read from a file: generated, one for each
+// student of a class list, or rebuilt from a variant code.
+struct MadeShifts {
+  enum class From { Generator, ClassList, Code };
+  From from = From::Generator;
+  GeneratorRequest generator;  // the count is the class's size for a class list
+  std::string classList;       // the class list's path
+  std::string code;            // the variant code
+  std::string category;        // what the shifts are called together: "studenti, seed 7"
+};
+
+// At most this many generated shifts go into a page.
+inline constexpr long kMaxGeneratedOnPage = 10000;
+
+// Shifts read from a file, or made, into a document.
 struct ComputeRequest {
   ReadOptions read;
   std::optional<Encoding> encoding;      // none: found out from the input
@@ -54,6 +71,8 @@ struct ComputeRequest {
   DocumentKind document = DocumentKind::OutcomeCsv;
   std::optional<std::string> pageFile;   // the file a page is written to; none: standard output
   std::string input = "-";               // the file read, "-" for standard input
+  std::optional<MadeShifts> made;        // shifts made instead of read
+  PageSettings page;                     // what the pages show beyond the shifts
 };
 
 // Generated shifts written as CSV to standard output.
@@ -68,8 +87,10 @@ using Request = std::variant<ComputeRequest, GenerateRequest>;
 
 // What the arguments ask for, with `localeSeparator` as the decimal separator
 // when none was given. Throws CliError::Usage when options do not go
-// together: --generate with FILE or a page, --refused above --generate,
-// --seed or --refused without --generate, more than one FILE.
+// together: --generate, --class or --variant with FILE or one another,
+// --generate above kMaxGeneratedOnPage with a page, --refused above
+// --generate, --seed or --refused without --generate or --class, --site
+// without --worksheet, more than one FILE.
 Request Resolve(const Arguments& arguments, char32_t localeSeparator);
 
 }  // namespace tpm::cli

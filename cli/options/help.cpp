@@ -1,14 +1,18 @@
 #include "options/help.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
 #include "calc/enum_array.h"
 #include "calc/indicator.h"
 #include "calc/input_field.h"
+#include "calc/utf8.h"
 #include "calc/shift_evaluation.h"
 #include "documents/outcome_csv.h"
 #include "options/option_table.h"
+#include "records/machine_kinds.h"
 #include "records/shift_table.h"
 
 namespace tpm::cli {
@@ -49,9 +53,15 @@ inputs and an empty box for each indicator); with --key, the compact answer
 key (a table row per shift, landscape A4). A record that gives an error
 stops either, naming its line and field.
 
---generate writes N realistic shifts as CSV with a header and labels, the
-same file for the same N and seed on every machine; K of them (at most 4)
-are refused, each by another condition.
+--generate writes N realistic shifts as CSV with a header, labels and
+variant codes, the same file for the same N and seed on every machine; K of
+them (at most 4) are refused, each by another condition. With a page option
+(PAGE: --report, --worksheet, --key or --moodle), it writes that page of
+them instead. --class gives each student of a class list a shift of their
+own and writes name, code and outcome (or the page); --variant rebuilds the
+shift of a code. --moodle writes a Moodle XML question bank. Each shift is
+drawn for one of four kinds of machine:
+{kinds}.
 
 Options:
 {options}
@@ -120,6 +130,13 @@ void AppendColumns(std::string& out) {
   AppendFlowing(out, names);
 }
 
+// "lis, soustruh, ..."
+void AppendKinds(std::string& out) {
+  std::vector<std::string_view> names;
+  for (const MachineKind& kind : MachineKinds()) names.push_back(kind.name);
+  AppendFlowing(out, names);
+}
+
 void AppendOption(std::string& out, const OptionDefinition& option) {
   const std::size_t lineStart = out.size();
   const char letter[] = {option.letter, '\0'};
@@ -164,6 +181,8 @@ constexpr Usage kUsages[] = {
     {"--report|--worksheet|--key OUT.html", kNoUsageLine, "[OPTION]... [FILE]",
      "\\fB\\-\\-report\\fR|\\fB\\-\\-worksheet\\fR|\\fB\\-\\-key\\fR \\fIOUT.html\\fR", "[\\fIOPTION\\fR]... [\\fIFILE\\fR]"},
     {"--generate N", kGeneratingLine, "", "\\fB\\-\\-generate\\fR \\fIN\\fR", ""},
+    {"--class LIST|--variant CODE", kClassLine, "[PAGE OUT]",
+     "\\fB\\-\\-class\\fR \\fILIST\\fR|\\fB\\-\\-variant\\fR \\fICODE\\fR", "[\\fIPAGE OUT\\fR]"},
 };
 
 // The usage lines, a long one continued under its first option.
@@ -196,6 +215,7 @@ const std::pair<std::string_view, Filler> kFillers[] = {
     {"first", [](std::string& out) { out += NameOf(AllOf<Indicator>().front()); }},
     {"last", [](std::string& out) { out += NameOf(AllOf<Indicator>().back()); }},
     {"columns", AppendColumns},
+    {"kinds", AppendKinds},
     {"options", AppendOptions},
 };
 
@@ -266,10 +286,42 @@ std::string ManualSynopsis() {
   return out + ".br\n.B tpm\\-calc \\-\\-help\n|\n.B \\-\\-version\n";
 }
 
+// The kinds of machine as a roff table: their ranges in the units of the entries.
+std::string ManualKinds() {
+  auto decimal = [](long units, int decimals) {
+    std::string text = std::to_string(units);
+    if (decimals == 0) return text;
+    text.insert(0, static_cast<std::size_t>(std::max(0, decimals + 1 - static_cast<int>(text.size()))), '0');
+    text.insert(text.size() - static_cast<std::size_t>(decimals), ",");
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == ',') text.pop_back();
+    return text;
+  };
+  auto range = [&](WholeRange r, int decimals) { return decimal(r.low, decimals) + "\\(en" + decimal(r.high, decimals); };
+  std::string out = ".TS\nl1 l1 l1 l1 l1 l1 l1 l.\n\tWjm\tCV\tQh %\tZchyb %\tZnab %\tTps\tTtp\n";
+  for (const MachineKind& kind : MachineKinds()) {
+    std::string name;
+    for (std::string_view rest = kind.name; !rest.empty();) {
+      const Utf8Character character = DecodeUtf8(rest);
+      rest.remove_prefix(character.length);
+      const char32_t c = character.codePoint.value_or(U'?');
+      char escape[16];
+      std::snprintf(escape, sizeof escape, "\\[u%04X]", static_cast<unsigned>(c));
+      name += c < 0x80 ? std::string(1, static_cast<char>(c)) : std::string(escape);
+    }
+    out += name + "\t" + range(kind.performance, 3) + "\t" + range(kind.price, 2) + "\t" +
+           range(kind.grossPerMille, 1) + "\t" + range(kind.processRejects, 2) + "\t" +
+           range(kind.startUpRejects, 2) + "\t" + range(kind.changeoverMinutes, 0) + "\t" +
+           range(kind.technologicalMinutes, 0) + "\n";
+  }
+  return out + ".TE\n";
+}
+
 std::string ManualPage(std::string_view pageTemplate) {
   std::string page(pageTemplate);
   for (const auto& [marker, text] : {std::pair<std::string_view, std::string>{"@SYNOPSIS@\n", ManualSynopsis()},
-                                     std::pair<std::string_view, std::string>{"@OPTIONS@\n", ManualOptions()}}) {
+                                     std::pair<std::string_view, std::string>{"@OPTIONS@\n", ManualOptions()},
+                                     std::pair<std::string_view, std::string>{"@KINDS@\n", ManualKinds()}}) {
     const std::size_t at = page.find(marker);
     if (at != std::string::npos) page.replace(at, marker.size(), text);
   }

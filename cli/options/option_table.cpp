@@ -5,6 +5,7 @@
 #include "options/cli_error.h"
 #include "options/value_syntax.h"
 #include "calc/decimal_separator.h"
+#include "records/variant_code.h"
 
 namespace tpm::cli {
 
@@ -61,7 +62,7 @@ void TakeBom(Arguments& arguments, std::string_view flag, const char* value) {
 
 template <DocumentKind kind>
 void TakePage(Arguments& arguments, std::string_view flag, const char* value) {
-  if (arguments.page) throw CliError::Usage("one of --report, --worksheet and --key at a time");
+  if (arguments.page) throw CliError::Usage("one of --report, --worksheet, --key and --moodle at a time");
   if (*value == '\0') Refuse(flag, "a file name");
   arguments.page = PageRequest{kind, value};
 }
@@ -82,6 +83,23 @@ void TakeRefused(Arguments& arguments, std::string_view flag, const char* value)
   const std::optional<unsigned long long> refused = ParseWholeNumber(value, kMaxGeneratedRefusals);
   if (!refused) Refuse(flag, "0 to 4, one shift for each condition that can refuse");
   arguments.refused = static_cast<int>(*refused);
+}
+
+void TakeClass(Arguments& arguments, std::string_view flag, const char* value) {
+  if (*value == '\0') Refuse(flag, "a file name");
+  arguments.classList = value;
+}
+
+void TakeVariant(Arguments& arguments, std::string_view flag, const char* value) {
+  if (!ParseCode(value)) Refuse(flag, "a variant code of nine characters, such as 1BS-TJD-MRA, as printed");
+  arguments.variant = value;
+}
+
+void TakeSite(Arguments& arguments, std::string_view flag, const char* value) {
+  const std::string_view site = value;
+  if (!site.starts_with("https://") && !site.starts_with("http://")) Refuse(flag, "an address starting https://");
+  if (site.find_first_of(" \"<>\\") != std::string_view::npos) Refuse(flag, "an address without spaces or quotes");
+  arguments.site = value;
 }
 
 void TakeHelp(Arguments& arguments, std::string_view /*flag*/, const char* /*value*/) {
@@ -169,20 +187,53 @@ auto writes no mark.)roff",
       "write the answer key to OUT",
       R"roff(Write the answer key to \fIOUT\fR.)roff",
       TakePage<DocumentKind::AnswerKey>},
+    {"moodle", 'm', "OUT", "a file name",
+      "write a Moodle XML question bank to OUT",
+      R"roff(Write a Moodle XML question bank to \fIOUT\fR: a question for each shift,
+see \fBMOODLE\fR below.)roff",
+      TakePage<DocumentKind::Moodle>},
     {"generate", 'g', "N", "a value",
-      "write N generated shifts instead of reading any",
-      R"roff(Write \fIN\fR generated shifts (0 to 100000000) to standard output.)roff",
+      "write N generated shifts instead of reading any;\n"
+      "with a page option (N at most 10000), the page of them",
+      R"roff(Write \fIN\fR generated shifts (0 to 100000000) to standard output, or with
+\fB\-\-report\fR, \fB\-\-worksheet\fR, \fB\-\-key\fR or \fB\-\-moodle\fR (\fIN\fR at most
+10000) that page of them; see \fBGENERATED SHIFTS\fR below.)roff",
       TakeGenerate},
+    {"class", 'c', "LIST", "a file name",
+      "give each student of the class list LIST (CSV) a\n"
+      "generated shift; writes name, code and outcome, or a page",
+      R"roff(Give each student of the class list \fILIST\fR (CSV, read as shift files
+are) a generated shift of their own, and write the results as CSV (the
+name, the variant code, the outcome and the eleven indicator texts), or
+with a page option the page: a worksheet page per student, the key by name
+and by code, a Moodle question per student. See \fBCLASS LISTS\fR below.)roff",
+      TakeClass},
+    {"variant", 'V', "CODE", "a code",
+      "rebuild the generated shift of a variant code",
+      R"roff(Rebuild the generated shift that the variant code \fICODE\fR stands for,
+and write its outcome as CSV, or with a page option its page, so that
+anyone can check a student's shift.)roff",
+      TakeVariant},
     {"seed", 0, "S", "a value",
       "the generator's seed, 0 to 18446744073709551615; default 1",
       R"roff(The generator's seed, a whole number from 0 to 18446744073709551615;
 the default is 1.)roff",
-      TakeSeed, kGeneratingLine},
+      TakeSeed, kGeneratingLine | kClassLine},
     {"refused", 0, "K", "a value",
       "how many generated shifts are refused, 0 to 4; default 0",
-      R"roff(How many generated shifts are refused, 0 to 4 and at most \fIN\fR;
-the default is 0.)roff",
-      TakeRefused, kGeneratingLine},
+      R"roff(How many generated shifts are refused, 0 to 4 and at most \fIN\fR (or the
+number of students); the default is 0.)roff",
+      TakeRefused, kGeneratingLine | kClassLine},
+    {"site", 0, "URL", "an address",
+      "the published address of the check page, for the QR\n"
+      "codes of worksheet pages of shifts with variant codes",
+      R"roff(The address where the browser edition is published, such as
+https://example.edu/tpm/: each shift with a variant code on a worksheet then
+has a QR code leading to \fIURL\fRkontrola.html?kod=\fICODE\fR, the check page for
+its variant. Without it, the QR code holds the relative link
+kontrola.html?kod=\fICODE\fR, which works where the worksheet lies beside
+the published pages.)roff",
+      TakeSite},
     {"help", 'h', "", "",
       "show this help",
       R"roff(Show a short help and exit.)roff",

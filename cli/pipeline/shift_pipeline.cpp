@@ -127,8 +127,8 @@ BatchEnd WriteShiftDocument(std::FILE* in, std::FILE* out, const ReadOptions& op
 }
 
 BatchEnd WriteDocument(DocumentKind kind, std::FILE* in, std::FILE* out, const ReadOptions& options,
-                       std::optional<bool> byteOrderMark) {
-  const std::unique_ptr<ShiftDocument> document = NewDocument(kind, options);
+                       std::optional<bool> byteOrderMark, const PageSettings& settings) {
+  const std::unique_ptr<ShiftDocument> document = NewDocument(kind, options, settings);
   return WriteShiftDocument(in, out, options, *document, byteOrderMark);
 }
 

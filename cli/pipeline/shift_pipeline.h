@@ -36,6 +36,6 @@ BatchEnd WriteShiftDocument(std::FILE* in, std::FILE* out, const ReadOptions& op
 
 // The same for a new document of `kind` (NewDocument).
 BatchEnd WriteDocument(DocumentKind kind, std::FILE* in, std::FILE* out, const ReadOptions& options,
-                       std::optional<bool> byteOrderMark = std::nullopt);
+                       std::optional<bool> byteOrderMark = std::nullopt, const PageSettings& settings = {});
 
 }  // namespace tpm::cli

@@ -146,6 +146,12 @@ bool IsLabelColumnName(std::string_view name) {
                      [&](std::string_view known) { return key == ColumnKey(known); });
 }
 
+bool IsCodeColumnName(std::string_view name) {
+  const std::string key = ColumnKey(name);
+  return std::any_of(std::begin(kCodeColumnNames), std::end(kCodeColumnNames),
+                     [&](std::string_view known) { return key == ColumnKey(known); });
+}
+
 bool LooksLikeNumber(std::string_view field) {
   const std::size_t blanks = std::min(field.find_first_not_of(" \t"), field.size());
   const std::u32string folded = FoldedText(field.substr(blanks, 16));
@@ -178,7 +184,9 @@ std::variant<ColumnLayout, std::string> MatchHeader(std::span<const std::string>
   bool labelNamed = false;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const std::optional<InputField> field = InputNamed(fields[i]);
-    if (!field) {
+    if (!field && !layout.code && IsCodeColumnName(fields[i])) {
+      layout.code = i;
+    } else if (!field) {
       if (IsLabelColumnName(fields[i]) && std::exchange(labelNamed, true)) {
         return ColumnNamed(i, fields[i]) + " names the label column again";
       }

@@ -2,10 +2,15 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "calc/enum_array.h"
 #include "calc/indicator_computation.h"
+#include "calc/input_field.h"
+#include "records/machine_kinds.h"
+#include "records/variant_code.h"
 
 namespace tpm::cli {
 
@@ -17,24 +22,62 @@ inline constexpr ValidityTest kGeneratedRefusals[] = {
     ValidityTest::QhNonZero};
 inline constexpr int kMaxGeneratedRefusals = 4;
 
+// The version that new codes carry: the last row of the version table.
+int CurrentGeneratorVersion();
+
+// One generated shift: the kind of machine it ran on and its twelve entry
+// texts, numbers written with the separator asked for.
+struct DrawnShift {
+  const MachineKind* kind = nullptr;
+  EnumArray<InputField, std::string> entries;
+};
+
+// The shift a variant stands for, drawn by the generator of its version, or
+// none when this build knows no such version or refusal. Every version ever
+// handed out keeps its row in the version table, so a code printed once
+// rebuilds the same entry texts in every later build and on every machine:
+// the drawing is integer arithmetic (SplitMix64, spans scaled without
+// division), the texts are written from whole numbers.
+//
+// Version 1: a kind of machine (kMachineKinds, each with equal chance); an
+// 8-hour (3 in 4) or 12-hour shift; times in whole minutes: Torg 0 to 25
+// (40) min, Tosob 25 to 45 (40 to 70) min, Tpu none (1 in 3) or 5 to 30 min,
+// Tup 5 to 90 (120) min (1 in 3) or none, Tps and Ttp in the kind's ranges;
+// Wjm, the price and the losses in the kind's ranges, Zchyb and Znab each
+// none 1 in 4; Qh is the kind's share of Wjm × operative time, rounded
+// down. A refused shift keeps every other value as drawn: no orders
+// (Torg takes the rest of the shift and a little more), a breakdown that takes
+// the operative time and a little more, Wjm 0, or nothing made (Qh, Zchyb,
+// Znab 0).
+std::optional<DrawnShift> DrawShift(const Variant& variant, char32_t separator);
+
 struct GeneratorRequest {
   long count = 0;          // how many shifts
   std::uint64_t seed = 1;
   int refused = 0;         // how many of them are refused, each by another test
 };
 
-// Realistic machine shifts as CSV records: a header ("Směna", then the twelve
-// input symbols), then "Směna 1" to "Směna N", each with its twelve entry
-// texts written with `separator`. 8- or 12-hour shifts, times in whole
-// minutes, downtimes of usual lengths, a nominal performance with one or two
-// decimals, gross production at 70 % to 100 % of it, up to a few per cent
-// rejects, a price in whole crowns or halves. Every shift computes, except
-// `refused` ones placed by the seed and refused by kGeneratedRefusals in turn.
-// The same request gives the same bytes on every machine and build: the
-// generator (SplitMix64) and every mapping are integer arithmetic.
-class ShiftGenerator {
+// The variants of a run of generated shifts: the seed gives each shift
+// number its variant, the same whatever the count, and no two shifts of one
+// run the same variant; `refused` of them, placed by the seed, are refused
+// by kGeneratedRefusals in turn.
+class VariantSequence {
  public:
   // `request.refused` must lie in [0, min(count, kMaxGeneratedRefusals)].
+  explicit VariantSequence(const GeneratorRequest& request);
+  Variant Next();
+
+ private:
+  std::uint64_t key_;
+  std::uint32_t number_ = 0;
+  std::vector<long> refusedShifts_;  // the numbers of the refused shifts, in order of their refusal
+};
+
+// Generated shifts as CSV records: a header ("Směna", "Kód", then the twelve
+// input symbols), then "Směna 1" to "Směna N", each with its variant's code
+// and its twelve entry texts written with `separator`.
+class ShiftGenerator {
+ public:
   ShiftGenerator(const GeneratorRequest& request, char delimiter, char32_t separator);
 
   std::string Header() const;
@@ -42,15 +85,10 @@ class ShiftGenerator {
   std::string Next();
 
  private:
-  std::uint64_t Random();
-  long Between(long low, long high);        // uniform in [low, high]
-  std::string Decimal(long long hundredths) const;  // 1250 -> "12,5", 25 -> "0,25", 30000 -> "300"
-
   char delimiter_;
   char32_t separator_;
-  std::uint64_t state_;
+  VariantSequence variants_;
   long number_ = 0;
-  std::vector<long> refusedShifts_;  // the numbers of the refused shifts, in order of their refusal
 };
 
 // Writes the header and `request.count` shifts to `out`, after a UTF-8 byte

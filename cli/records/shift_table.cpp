@@ -30,6 +30,7 @@ TableRecord ShiftTable::TakeHeader(std::span<const std::string> fields, std::siz
   columns_ = std::get<ColumnLayout>(std::move(header));
   labels_ = columns_->label.has_value();
   if (columns_->label) labelColumnName_ = fields[*columns_->label];
+  if (columns_->code) codeColumnName_ = fields[*columns_->code];
   return HeaderRecord{columns_->leftOut.empty() ? std::string() : LeftOutNote(*columns_, fields)};
 }
 
@@ -42,7 +43,8 @@ std::optional<TableRecord> ShiftTable::RepeatedHeader(std::span<const std::strin
   if (layout == nullptr) return std::nullopt;
   const std::string where = line > 0 ? "line " + std::to_string(line) : std::string("a later row");
   const ColumnLayout before = columns_ ? *columns_ : DefaultLayout(labels_.value_or(layout->label.has_value()));
-  if (layout->count == before.count && layout->input == before.input && layout->label == before.label) {
+  if (layout->count == before.count && layout->input == before.input && layout->label == before.label &&
+      layout->code == before.code) {
     return HeaderRecord{where + " repeats the header; skipped"};
   }
   return TableProblem{where + " holds a header whose columns stand otherwise than " +
@@ -97,6 +99,7 @@ Shift ShiftTable::ShiftOf(std::span<const std::string> fields, std::size_t field
       return shift;
     }
     if (columns_->label) shift.label = fields[*columns_->label];
+    if (columns_->code) shift.code = fields[*columns_->code];
     for (InputField field : AllOf<InputField>()) shift.entries.push_back(fields[columns_->input[field]]);
     return shift;
   }

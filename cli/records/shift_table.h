@@ -22,6 +22,7 @@ struct Shift {
   long number = 0;                   // 1, 2, ... among the shifts (header and empty rows aside)
   long line = 0;                     // the input line on which its record starts
   std::string label;                 // its label; empty when it has none
+  std::string code;                  // its variant code as the code column gave it; empty without one
   std::vector<std::string> entries;  // the twelve entry texts in field order; empty on a shape error
   std::optional<std::string> shapeError;  // what is wrong with its record, when it cannot be a shift
   std::vector<std::string> fields;        // its fields as read, on a shape error
@@ -80,6 +81,9 @@ class ShiftTable {
   static constexpr long kLabelsOpenFor = 1000;
   // The label column's name as the header gave it ("Label" without a header).
   const std::string& LabelColumnName() const { return labelColumnName_; }
+  // Whether the header has a column of variant codes, and its name as given.
+  bool HasCodes() const { return columns_ && columns_->code.has_value(); }
+  const std::string& CodeColumnName() const { return codeColumnName_; }
   long EmptyRecords() const { return emptyRecords_; }
 
  private:
@@ -93,6 +97,7 @@ class ShiftTable {
   std::optional<ColumnLayout> columns_;
   std::optional<bool> labels_;
   std::string labelColumnName_ = "Label";
+  std::string codeColumnName_;
   long shifts_ = 0;
   long emptyRecords_ = 0;
 };

@@ -20,6 +20,7 @@
 #include "records/same_file.h"
 #include "records/shift_generator.h"
 #include "run/input_file.h"
+#include "run/made_shifts.h"
 
 namespace tpm::cli {
 
@@ -134,6 +135,38 @@ void Compute(const ComputeRequest& request, bool warnOfLocale) {
   Finish(end, input, page, request.pageFile.value_or("standard output"));
 }
 
+// Made shifts go through the same pipeline as read ones, from their table in memory.
+void ComputeMade(ComputeRequest request, bool warnOfLocale) {
+  if (warnOfLocale) WarnOfUnloadableLocale(DecimalSeparator);
+  SourceForm listForm;
+  std::string table = MadeShiftsTable(request, listForm);
+  // The results go back to the spreadsheet the class list came from: with a
+  // byte order mark when the list had one or was not UTF-8, as for shift files.
+  const bool mark = request.bom == MarkMode::Yes ||
+                    (request.bom == MarkMode::Auto && (listForm.byteOrderMark || !listForm.utf8));
+  if (request.made->from == MadeShifts::From::ClassList && request.pageFile) {
+    InputFile list(request.made->classList);
+    if (SameRegularFile(::fileno(list.Opened()), request.pageFile->c_str())) {
+      throw CliError::Failure(*request.pageFile + " is the class list; refusing to overwrite it");
+    }
+  }
+  std::FILE* in = ::fmemopen(table.data(), table.size(), "r");
+  if (in == nullptr) throw std::bad_alloc();
+  std::optional<PageFile> page = CreatePage(request);
+  request.read.header = HeaderMode::Yes;
+  const BatchEnd end =
+      WriteDocument(request.document, in, page ? page->Stream() : stdout, request.read, mark, request.page);
+  const int error = errno;
+  std::fclose(in);
+  errno = error;
+  const std::string outputName = request.pageFile.value_or("standard output");
+  if (end == BatchEnd::InputRead && page && !page->Commit()) {
+    throw CliError::Failure("cannot write " + outputName + ": " + std::strerror(errno));
+  }
+  if (end == BatchEnd::WriteFailed) throw CliError::Failure("cannot write " + outputName + ": " + std::strerror(error));
+  if (end != BatchEnd::InputRead) throw CliError::Told();  // what went wrong is told already
+}
+
 }  // namespace
 
 void Carry(const Arguments& arguments) {
@@ -149,7 +182,9 @@ void Carry(const Arguments& arguments) {
     if (warnOfLocale) WarnOfUnloadableLocale(DecimalSeparator);
     return Generate(*generate);
   }
-  Compute(std::get<ComputeRequest>(request), warnOfLocale);
+  const ComputeRequest& compute = std::get<ComputeRequest>(request);
+  if (compute.made) return ComputeMade(compute, warnOfLocale);
+  Compute(compute, warnOfLocale);
 }
 
 int ExitStatus(const std::function<void()>& run) {
