@@ -3,7 +3,9 @@
 #include <string>
 #include <string_view>
 
+#if TPM_QR_CODES
 #include <qrcodegen.hpp>
+#endif
 
 #include "documents/html_page.h"
 #include "documents/refusal_text.h"
@@ -52,8 +54,13 @@ span.link { font-family: $mono; overflow-wrap: anywhere; }
 constexpr std::string_view kStudentLine =
     "<p class=\"student\">Jméno a příjmení: <span></span> Datum: <span class=\"date\"></span></p>";
 
-// The QR code of `text` as inline SVG, a module to a unit, with a quiet zone.
+// The QR code of `text` as inline SVG, a module to a unit, with a quiet zone;
+// empty where the program is built without a QR library.
 std::string QrSvg(const std::string& text) {
+#if !TPM_QR_CODES
+  (void)text;
+  return {};
+#else
   const qrcodegen::QrCode qr = qrcodegen::QrCode::encodeText(text.c_str(), qrcodegen::QrCode::Ecc::LOW);
   constexpr int kQuiet = 2;  // the page's white margin makes up the rest of the quiet zone
   const int size = qr.getSize() + 2 * kQuiet;
@@ -66,6 +73,7 @@ std::string QrSvg(const std::string& text) {
   return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + std::to_string(size) + " " +
          std::to_string(size) + "\" role=\"img\" aria-label=\"QR kód odkazu na kontrolu\"><rect width=\"100%\" "
          "height=\"100%\" fill=\"#fff\"/><path d=\"" + path + "\" fill=\"#000\" shape-rendering=\"crispEdges\"/></svg>";
+#endif
 }
 
 // The head of a shift with a variant code: its title, the code, the kind of
