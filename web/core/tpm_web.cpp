@@ -22,6 +22,10 @@
 #include "calc/input_field.h"
 #include "calc/shift_evaluation.h"
 #include "calc/str_to_float.h"
+#include "documents/answer_check.h"
+#include "documents/refusal_text.h"
+#include "records/shift_generator.h"
+#include "records/variant_code.h"
 
 namespace {
 
@@ -158,6 +162,47 @@ std::string Description() {
   return R"({"inputs":)" + inputs + R"(,"indicators":)" + indicators + "}";
 }
 
+// [..] of texts.
+std::string JsonTexts(const std::vector<std::string>& texts) {
+  std::string json = "[";
+  for (const std::string& text : texts) json += (json.size() > 1 ? "," : "") + Json(text);
+  return json + "]";
+}
+
+std::string_view NameOf(tpm::cli::Mark mark) {
+  switch (mark) {
+    case tpm::cli::Mark::Right: return "right";
+    case tpm::cli::Mark::Wrong: return "wrong";
+    case tpm::cli::Mark::Unreadable: return "unreadable";
+    case tpm::cli::Mark::Empty: break;
+  }
+  return "empty";
+}
+
+// The check of a student's results as one JSON text: the outcome's name, its
+// message (a refusal with its reason, or the error report's text), the
+// eleven right texts, the eleven marks, and for the first wrong result its
+// indicator's name, its formula in symbols and in numbers and the likely slip.
+std::string CheckJson(const tpm::cli::AnswerCheck& check) {
+  const std::vector<std::string> texts = tpm::OutcomeTexts(check.outcome);
+  const auto* computed = std::get_if<tpm::IndicatorTexts>(&check.outcome);
+  std::string message;
+  if (const auto* refusal = std::get_if<tpm::Refusal>(&check.outcome)) {
+    message = tpm::cli::WindowRefusal() + " " + tpm::cli::RefusalAnswer(refusal->failedTest);
+  } else if (!computed && !texts.empty()) {
+    message = texts.front();
+  }
+  std::vector<std::string> marks;
+  for (tpm::cli::Mark mark : check.marks) marks.emplace_back(NameOf(mark));
+  const std::string_view firstWrong = check.firstWrong ? tpm::NameOf(*check.firstWrong) : "";
+  return R"({"outcome":)" + Json(tpm::NameOf(tpm::KindOf(check.outcome))) + R"(,"message":)" + Json(message) +
+         R"(,"correct":)" + JsonTexts(computed ? texts : std::vector<std::string>{}) + R"(,"marks":)" +
+         JsonTexts(marks) + R"(,"wrong":)" +
+         JsonObject({{"name", firstWrong}, {"formulaInSymbols", check.formulaInSymbols},
+                     {"formulaInNumbers", check.formulaInNumbers}, {"mistake", check.mistake}}) +
+         "}";
+}
+
 }  // namespace
 
 extern "C" {
@@ -225,6 +270,39 @@ bool tpm_separator_usable(char32_t separator) {
   answer.Set(usable ? tpm::OutcomeKind::Ok : tpm::OutcomeKind::Error,
              usable ? std::vector<std::string>{} : std::vector<std::string>{std::string(tpm::kUsableSeparatorRule)});
   return usable;
+}
+
+// The generated shift of a variant code: the answer is the code as printed
+// and the twelve entry texts with `separator`, or the reason in Czech that
+// the code rebuilds nothing.
+void tpm_variant(const TextRef* code, char32_t separator) {
+  const std::optional<tpm::cli::Variant> variant = tpm::cli::ParseCode(View(*code));
+  if (!variant) {
+    answer.Set(tpm::OutcomeKind::Error, {"Kód varianty má devět znaků, např. 1BS-TJD-MRA; tento se nedá přečíst nebo je v něm překlep."});
+    return;
+  }
+  const std::optional<tpm::cli::DrawnShift> shift = tpm::cli::DrawShift(*variant, separator);
+  if (!shift) {
+    answer.Set(tpm::OutcomeKind::Error, {"Kód je z novější verze programu; tato stránka jeho směnu ještě nezná."});
+    return;
+  }
+  std::vector<std::string> texts{tpm::cli::CodeText(*variant)};
+  texts.insert(texts.end(), shift->entries.begin(), shift->entries.end());
+  answer.Set(tpm::OutcomeKind::Ok, std::move(texts));
+}
+
+// Twelve entry texts in field order, then a student's eleven results in
+// display order: the answer is the check as one JSON text (see CheckJson).
+void tpm_check(const TextRef* texts, char32_t separator) {
+  tpm::ShiftEntries entries;
+  for (tpm::InputField field : tpm::AllOf<tpm::InputField>()) {
+    entries[field] = View(texts[static_cast<std::size_t>(field)]);
+  }
+  tpm::EnumArray<tpm::Indicator, std::string_view> typed;
+  for (tpm::Indicator indicator : tpm::AllOf<tpm::Indicator>()) {
+    typed[indicator] = View(texts[tpm::EnumCount<tpm::InputField> + static_cast<std::size_t>(indicator)]);
+  }
+  answer.Set(tpm::OutcomeKind::Ok, {CheckJson(tpm::cli::CheckAnswers(entries, typed, separator))});
 }
 
 }  // extern "C"

@@ -23,6 +23,17 @@
 //   tpm.format(form, value, separator)     -> the fixed form "%w.pf" given as
 //                                             form "w.p", e.g. "4.4", "7.0"
 //   tpm.separatorUsable(separator) -> whether the calls above take it
+//   tpm.variant(code, separator) -> { code: as printed, texts: the twelve
+//       entry texts of the generated shift that a variant code stands for };
+//       an Error with the reason in Czech for a code that rebuilds nothing
+//   tpm.check(texts, results, separator)  twelve entry texts and a student's
+//       eleven results (comma or point) -> { outcome: "ok" | "refused" |
+//       "error", message: a refusal with its reason or the error box's text,
+//       correct: [eleven indicator texts], marks: [eleven of "right",
+//       "wrong", "unreadable", "empty"], wrong: { name of the first wrong
+//       indicator or "", formulaInSymbols, formulaInNumbers, mistake: the
+//       likely slip in Czech or "" } }; a result is right within half a unit
+//       of the last digit its indicator shows, as the Moodle quiz grades
 //   The last three throw an Error with the error box's text where the
 //   calculator would show one; a NaN or an infinity, which the calculator's
 //   arithmetic never lets through to a display form, gets the error that
@@ -167,6 +178,24 @@
         const answer = readAnswer();
         if (answer.kind === "ok") return { kind: "ok", texts: answer.texts };
         return { kind: answer.kind, message: answer.texts[0] };
+      },
+      variant(code, separator) {
+        if (typeof code !== "string") throw new TypeError("variant takes a code as a text");
+        const codePoint = oneCharacter(separator);
+        core._tpm_variant(writeTexts([code]), codePoint);
+        const answer = readAnswer();
+        if (answer.kind !== "ok") throw new Error(answer.texts[0]);
+        return { code: answer.texts[0], texts: answer.texts.slice(1) };
+      },
+      check(texts, results, separator) {
+        const count = describe().indicators.length;
+        if (!Array.isArray(results) || results.length !== count || results.some((text) => typeof text !== "string")) {
+          throw new TypeError(`check takes ${count} results as texts`);
+        }
+        fieldTexts(texts, "check");
+        const codePoint = oneCharacter(separator);
+        core._tpm_check(writeTexts([...texts, ...results]), codePoint);
+        return deepFreeze(JSON.parse(readAnswer().texts[0]));
       },
       strToFloat(text, separator) {
         if (typeof text !== "string") throw new TypeError("strToFloat takes a text");

@@ -134,3 +134,17 @@ test("floatToStr and format write the display forms", async () => {
     }
   }
 });
+
+test("variant and check: a code's shift, a refused shift's reason, arguments checked", async () => {
+  const { value: shift } = await call("variant", "100 000 00z", ",");
+  assert.equal(shift.code, "100-000-00Z");
+  assert.equal(shift.texts.length, INPUTS.length);
+  assert.match((await call("variant", "100-000-00Y", ",")).thrown, /^Kód varianty/);
+  const refused = [...EXAMPLES.values()].find(({ expected }) => !expected);
+  const { value: check } = await call("check", refused.texts, INDICATORS.map(() => "1"), ",");
+  assert.equal(check.outcome, "refused");
+  assert.match(check.message, /nelze ukazatele spočítat, protože: /);
+  assert.deepEqual(check.marks, INDICATORS.map(() => "empty"));
+  assert.equal((await call("check", refused.texts, ["1"], ",")).type, "TypeError");
+  assert.equal((await call("variant", 7, ",")).type, "TypeError");
+});

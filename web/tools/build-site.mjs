@@ -6,6 +6,7 @@
 // The two panels are generated from the desktop program's window layouts
 // (ui/Unit1.ui, ui/Unit2.ui), so a caption changed there changes the page;
 // the core, run under Node, says which widgets show its inputs and indicators.
+// Beside it: the teacher's page (ucitel.html) and the student's check page (kontrola.html).
 
 import { createHash } from "node:crypto";
 import { execFileSync } from "node:child_process";
@@ -110,6 +111,19 @@ function writeTeacherPage(outDir) {
   fs.writeFileSync(path.join(outDir, "ucitel.html"), page);
 }
 
+// kontrola.html: the student's check page, its style and script inside; it
+// runs on tpm.js, as the calculator does.
+const CHECK_TITLE = "TPM – kontrola výsledků";
+
+function writeCheckPage(outDir) {
+  const styles = ["ucitel.css", "kontrola.css"].map((file) => fs.readFileSync(source("web/src", file), "utf8")).join("");
+  const page = fs.readFileSync(source("web/src/kontrola.html"), "utf8")
+    .replace("/*TITLE*/", () => CHECK_TITLE)
+    .replace("/*STYLES*/", () => styles)
+    .replace("/*PAGE_SCRIPT*/", () => fs.readFileSync(source("web/src/kontrola.js"), "utf8"));
+  fs.writeFileSync(path.join(outDir, "kontrola.html"), page);
+}
+
 // tpm-calc.js: tpm-calc's loader from emscripten, then its API with the
 // WebAssembly module inside as base64, loaded by the teacher's page alone.
 function writeCalcScript(calcJs, outDir) {
@@ -172,6 +186,7 @@ async function main([coreJs, outDir]) {
   writePage(layouts, bindings, outDir);
   writeCalcScript(path.join(path.dirname(coreJs), "tpm-calc.js"), outDir);
   writeTeacherPage(outDir);
+  writeCheckPage(outDir);
   writeServiceWorker(outDir);
 }
 

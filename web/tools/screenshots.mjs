@@ -3,7 +3,9 @@
 // calculator with worked example A computed, at a desktop width
 // (web-desktop.png) and at a phone's (web-phone.png, the whole page); and of
 // the teacher's page with the key of a Windows-1250 file made, whole at a
-// desktop width (teacher-desktop.png), its top on a phone (teacher-phone.png).
+// desktop width (teacher-desktop.png), its top on a phone (teacher-phone.png);
+// and of the check page with example A checked, net production given as the
+// gross one: the marks and the explanation of the mistake (check-page.png).
 
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -39,13 +41,33 @@ async function teacherShot(browser, url, { file, viewport, fullPage }) {
   await context.close();
 }
 
+// The check page's part from the results down, example A typed in and its
+// right results but the net production, given as the gross production.
+async function checkShot(browser, url, exampleA, expected, description) {
+  const context = await loopbackContext(browser, { viewport: { width: 1000, height: 900 }, locale: "cs-CZ", serviceWorkers: "block" });
+  const page = await context.newPage();
+  await page.goto(`${url}kontrola.html`);
+  await page.waitForSelector("body[data-ready]", { state: "attached" });
+  for (const [index, { name }] of description.inputs.entries()) await page.fill(`#in-${name}`, exampleA[index]);
+  for (const [index, { name }] of description.indicators.entries()) {
+    await page.fill(`#res-${name}`, name === "NetProduction" ? exampleA[description.inputs.findIndex((input) => input.name === "Qh")] : expected[index].trim());
+  }
+  await page.click("#submit");
+  await page.evaluate(() => document.activeElement.blur());
+  const top = await page.$eval("#results-part", (part) => part.getBoundingClientRect().top + window.scrollY);
+  const bottom = await page.$eval("#outcome", (part) => part.getBoundingClientRect().bottom + window.scrollY);
+  await page.screenshot({ path: path.join(outDir, "check-page.png"), fullPage: true,
+    clip: { x: 0, y: Math.max(0, top - 16), width: 1000, height: bottom - top + 32 } });
+  await context.close();
+}
+
 const [site, outDir] = process.argv.slice(2);
 if (!site || !outDir) {
   console.error("usage: screenshots.mjs SITE_DIR OUT_DIR");
   process.exit(2);
 }
 const description = await describeSite(site);
-const exampleA = workedExamples(description).get("A").texts;
+const { texts: exampleA, expected: expectedA } = workedExamples(description).get("A");
 const server = await serve(site);
 const browser = await launchBrowser();
 try {
@@ -62,6 +84,7 @@ try {
     await context.close();
   }
   for (const shot of TEACHER_SHOTS) await teacherShot(browser, server.url, shot);
+  await checkShot(browser, server.url, exampleA, expectedA, description);
 } finally {
   await browser.close();
   await server.close();

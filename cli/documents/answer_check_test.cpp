@@ -1,0 +1,114 @@
+#include "documents/answer_check.h"
+
+#include <gtest/gtest.h>
+
+#include <variant>
+
+namespace tpm::cli {
+namespace {
+
+// Worked example A with "," as separator, and its eleven displayed results.
+ShiftEntries ExampleA() {
+  ShiftEntries entries;
+  const std::string_view texts[] = {"28800", "1800", "1800", "1200", "900", "600", "300", "0,5", "10000", "150", "50", "12,5"};
+  for (InputField field : AllOf<InputField>()) entries[field] = texts[static_cast<int>(field)];
+  return entries;
+}
+
+EnumArray<Indicator, std::string_view> RightAnswers() {
+  EnumArray<Indicator, std::string_view> typed;
+  const std::string_view texts[] = {"25200", "22200", "0,4505", "9800", "122500", "0,8750",
+                                    "0,8810", "0.9009", "0,98", "0,6806", "0,7778"};
+  for (Indicator indicator : AllOf<Indicator>()) typed[indicator] = texts[static_cast<int>(indicator)];
+  return typed;
+}
+
+TEST(AnswerCheck, TypedNumbersTakeCommaOrPointAndKeepTheirLastDigit) {
+  struct Case {
+    std::string_view text;
+    std::optional<double> value;
+    double halfUnit;
+  };
+  const Case cases[] = {
+      {"0,78", 0.78, 0.005},   {" 122500 ", 122500, 0.5}, {"1.5e-5", 1.5E-5, 0.0000005},
+      {"-3", -3, 0.5},         {"", std::nullopt, 0},     {"12 500", std::nullopt, 0},
+      {"0,7,7", std::nullopt, 0}, {"abc", std::nullopt, 0}, {"87 %", std::nullopt, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<TypedNumber> number = ReadTypedNumber(c.text);
+    ASSERT_EQ(number.has_value(), c.value.has_value());
+    if (number) {
+      EXPECT_DOUBLE_EQ(number->value, *c.value);
+      EXPECT_DOUBLE_EQ(number->halfUnit, c.halfUnit);
+    }
+  }
+}
+
+TEST(AnswerCheck, MarksFollowTheDisplayedFormsTolerance) {
+  struct Case {
+    std::string_view typed;
+    std::string_view displayed;
+    Mark mark;
+  };
+  const Case cases[] = {
+      {"0,7778", "0,7778", Mark::Right}, {"0.77784", "0,7778", Mark::Right}, {"0,7779", "0,7778", Mark::Wrong},
+      {"0,78", "0,7778", Mark::Wrong},   {"122500,4", " 122500", Mark::Right}, {"122501", " 122500", Mark::Wrong},
+      {"  ", "0,7778", Mark::Empty},     {"x", "0,7778", Mark::Unreadable},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(MarkOf(c.typed, c.displayed, U','), c.mark);
+  }
+}
+
+TEST(AnswerCheck, RightAnswersAreAllRight) {
+  const AnswerCheck check = CheckAnswers(ExampleA(), RightAnswers(), U',');
+  ASSERT_TRUE(std::holds_alternative<IndicatorTexts>(check.outcome));
+  for (Mark mark : check.marks) EXPECT_EQ(mark, Mark::Right);
+  EXPECT_FALSE(check.firstWrong);
+}
+
+TEST(AnswerCheck, TheFirstWrongOneGetsItsFormulaAndTheLikelySlip) {
+  struct Case {
+    Indicator indicator;
+    std::string_view typed;
+    std::string_view mistake;
+  };
+  const Case cases[] = {
+      {Indicator::NetProduction, "10000", "hrubá výroba Qh místo čisté (zmetky Zchyb a Znab neodečtené)"},
+      {Indicator::ProductiveTime, "27000", "vynechaná ztrátová doba Torg"},
+      {Indicator::OperativeTime, "21000", "ztrátová doba Tpu odečtená dvakrát"},
+      {Indicator::ProductiveTime, "7", "hodiny místo sekund"},
+      {Indicator::ActualPerformance, "1621,6", "kusy za hodinu místo za sekundu"},
+      {Indicator::OperatingTimeUse, "87,5", "poměr v procentech místo desetinného čísla"},
+      {Indicator::MaintenanceEffectiveness, "0,9206", "průměr tří činitelů místo jejich součinu"},
+      {Indicator::QualityFactor, "0,5", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EnumArray<Indicator, std::string_view> typed = RightAnswers();
+    typed[c.indicator] = c.typed;
+    typed[Indicator::MaintenanceEffectiveness] = c.indicator == Indicator::MaintenanceEffectiveness ? c.typed : "1";
+    const AnswerCheck check = CheckAnswers(ExampleA(), typed, U',');
+    EXPECT_EQ(check.firstWrong, c.indicator);
+    EXPECT_EQ(check.mistake, c.mistake);
+  }
+  EnumArray<Indicator, std::string_view> typed = RightAnswers();
+  typed[Indicator::NetProduction] = "10000";
+  const AnswerCheck check = CheckAnswers(ExampleA(), typed, U',');
+  EXPECT_EQ(check.formulaInSymbols, "Qh − (Zchyb + Znab)");
+  EXPECT_EQ(check.formulaInNumbers, "10000 − (150 + 50)");
+}
+
+TEST(AnswerCheck, ARefusedShiftMarksNothing) {
+  ShiftEntries entries = ExampleA();
+  entries[InputField::Wjm] = "0";
+  const AnswerCheck check = CheckAnswers(entries, RightAnswers(), U',');
+  EXPECT_TRUE(std::holds_alternative<Refusal>(check.outcome));
+  EXPECT_FALSE(check.firstWrong);
+  for (Mark mark : check.marks) EXPECT_EQ(mark, Mark::Empty);
+}
+
+}  // namespace
+}  // namespace tpm::cli
