@@ -22,10 +22,12 @@
 #include "calc/input_field.h"
 #include "calc/shift_evaluation.h"
 #include "calc/str_to_float.h"
+#if TPM_WEB_CHECK
 #include "documents/answer_check.h"
 #include "documents/refusal_text.h"
 #include "records/shift_generator.h"
 #include "records/variant_code.h"
+#endif
 
 namespace {
 
@@ -162,6 +164,7 @@ std::string Description() {
   return R"({"inputs":)" + inputs + R"(,"indicators":)" + indicators + "}";
 }
 
+#if TPM_WEB_CHECK
 // [..] of texts.
 std::string JsonTexts(const std::vector<std::string>& texts) {
   std::string json = "[";
@@ -202,6 +205,8 @@ std::string CheckJson(const tpm::cli::AnswerCheck& check) {
                      {"formulaInNumbers", check.formulaInNumbers}, {"mistake", check.mistake}}) +
          "}";
 }
+
+#endif  // TPM_WEB_CHECK
 
 }  // namespace
 
@@ -272,6 +277,7 @@ bool tpm_separator_usable(char32_t separator) {
   return usable;
 }
 
+#if TPM_WEB_CHECK
 // The generated shift of a variant code: the answer is the code as printed
 // and the twelve entry texts with `separator`, or the reason in Czech that
 // the code rebuilds nothing.
@@ -304,5 +310,7 @@ void tpm_check(const TextRef* texts, char32_t separator) {
   }
   answer.Set(tpm::OutcomeKind::Ok, {CheckJson(tpm::cli::CheckAnswers(entries, typed, separator))});
 }
+
+#endif  // TPM_WEB_CHECK
 
 }  // extern "C"

@@ -2,7 +2,7 @@
 // or typed in), their eleven results, and the core's check of them
 // (tpm.check in web/src/tpm-api.js): marks, and for the first wrong result
 // its formula with the shift's numbers and the likely slip. The page holds
-// no rule of its own: captions, shifts, tolerances and slips come from tpm.js.
+// no rule of its own: captions, shifts, tolerances and slips come from tpm-check.js.
 (function () {
   "use strict";
 
@@ -135,9 +135,9 @@
     document.body.dataset.ready = "";
   }
 
-  // tpm.js is deferred: it has run by DOMContentLoaded, or failed to load.
+  // tpm-check.js is deferred: it has run by DOMContentLoaded, or failed to load.
   document.addEventListener("DOMContentLoaded", () => {
-    Promise.resolve(window.tpmReady ?? Promise.reject(new Error("tpm.js"))).then(start, () => {
+    Promise.resolve(window.tpmReady ?? Promise.reject(new Error("tpm-check.js"))).then(start, () => {
       statusLine.textContent = "Výpočet se nepodařilo načíst: stránka ještě nebyla otevřena s připojením k internetu, "
         + "nebo tento prohlížeč neumí WebAssembly.";
     });

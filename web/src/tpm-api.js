@@ -23,6 +23,7 @@
 //   tpm.format(form, value, separator)     -> the fixed form "%w.pf" given as
 //                                             form "w.p", e.g. "4.4", "7.0"
 //   tpm.separatorUsable(separator) -> whether the calls above take it
+//   Only in tpm-check.js, the check page's build:
 //   tpm.variant(code, separator) -> { code: as printed, texts: the twelve
 //       entry texts of the generated shift that a variant code stands for };
 //       an Error with the reason in Czech for a code that rebuilds nothing
@@ -152,8 +153,30 @@
       return answer.texts[0];
     }
 
+    // The check page's build of the core (tpm-check.js) adds these two.
+    function variant(code, separator) {
+      if (typeof code !== "string") throw new TypeError("variant takes a code as a text");
+      const codePoint = oneCharacter(separator);
+      core._tpm_variant(writeTexts([code]), codePoint);
+      const answer = readAnswer();
+      if (answer.kind !== "ok") throw new Error(answer.texts[0]);
+      return { code: answer.texts[0], texts: answer.texts.slice(1) };
+    }
+
+    function check(texts, results, separator) {
+      const count = describe().indicators.length;
+      if (!Array.isArray(results) || results.length !== count || results.some((text) => typeof text !== "string")) {
+        throw new TypeError(`check takes ${count} results as texts`);
+      }
+      fieldTexts(texts, "check");
+      const codePoint = oneCharacter(separator);
+      core._tpm_check(writeTexts([...texts, ...results]), codePoint);
+      return deepFreeze(JSON.parse(readAnswer().texts[0]));
+    }
+
     return Object.freeze({
       describe,
+      ...(typeof core._tpm_check === "function" ? { variant, check } : {}),
       separatorUsable(separator) {
         try {
           oneCharacter(separator);
@@ -178,24 +201,6 @@
         const answer = readAnswer();
         if (answer.kind === "ok") return { kind: "ok", texts: answer.texts };
         return { kind: answer.kind, message: answer.texts[0] };
-      },
-      variant(code, separator) {
-        if (typeof code !== "string") throw new TypeError("variant takes a code as a text");
-        const codePoint = oneCharacter(separator);
-        core._tpm_variant(writeTexts([code]), codePoint);
-        const answer = readAnswer();
-        if (answer.kind !== "ok") throw new Error(answer.texts[0]);
-        return { code: answer.texts[0], texts: answer.texts.slice(1) };
-      },
-      check(texts, results, separator) {
-        const count = describe().indicators.length;
-        if (!Array.isArray(results) || results.length !== count || results.some((text) => typeof text !== "string")) {
-          throw new TypeError(`check takes ${count} results as texts`);
-        }
-        fieldTexts(texts, "check");
-        const codePoint = oneCharacter(separator);
-        core._tpm_check(writeTexts([...texts, ...results]), codePoint);
-        return deepFreeze(JSON.parse(readAnswer().texts[0]));
       },
       strToFloat(text, separator) {
         if (typeof text !== "string") throw new TypeError("strToFloat takes a text");

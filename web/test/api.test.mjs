@@ -17,13 +17,14 @@ before(async () => {
 });
 after(() => site.stop());
 
-const call = (name, ...args) => page.evaluate(([name, args]) => {
+const callIn = (target) => (name, ...args) => target.evaluate(([name, args]) => {
   try {
     return { value: window.tpm[name](...args) };
   } catch (error) {
     return { thrown: error.message, type: error.name };
   }
 }, [name, args]);
+const call = (name, ...args) => callIn(page)(name, ...args);
 
 test("compute gives the worked examples to the character", async () => {
   assert.ok(EXAMPLES.size >= 4);
@@ -135,7 +136,9 @@ test("floatToStr and format write the display forms", async () => {
   }
 });
 
-test("variant and check: a code's shift, a refused shift's reason, arguments checked", async () => {
+test("variant and check, on the check page only: a code's shift, a refused shift's reason, arguments checked", async () => {
+  assert.equal(await page.evaluate(() => "variant" in window.tpm || "check" in window.tpm), false);
+  const call = callIn(await site.newPage({ query: "kontrola.html" }));
   const { value: shift } = await call("variant", "100 000 00z", ",");
   assert.equal(shift.code, "100-000-00Z");
   assert.equal(shift.texts.length, INPUTS.length);

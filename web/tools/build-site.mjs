@@ -112,7 +112,7 @@ function writeTeacherPage(outDir) {
 }
 
 // kontrola.html: the student's check page, its style and script inside; it
-// runs on tpm.js, as the calculator does.
+// runs on tpm-check.js, the core with the answer check.
 const CHECK_TITLE = "TPM – kontrola výsledků";
 
 function writeCheckPage(outDir) {
@@ -140,14 +140,20 @@ function writeCalcScript(calcJs, outDir) {
 const TEACHER_FILES = ["ucitel.html", "tpm-calc.js"];
 
 // tpm.js: emscripten's loader, then the API with the WebAssembly module
-// inside as base64 (tpm-core.wasm beside the loader).
-function writeScripts(coreJs, outDir) {
+// inside as base64 (tpm-core.wasm beside the loader). tpm-check.js: the same
+// from the check page's build of the core (tpm-check-core.js beside it),
+// which adds tpm.variant and tpm.check.
+function writeCoreScript(coreJs, outFile) {
   const core = fs.readFileSync(coreJs, "utf8");
   const wasm = fs.readFileSync(coreJs.replace(/\.js$/, ".wasm"));
   const api = fs.readFileSync(source("web/src/tpm-api.js"), "utf8");
   if (!api.includes('"/*CORE_WASM*/"')) throw new Error("tpm-api.js: no place for the WebAssembly module");
-  fs.writeFileSync(path.join(outDir, "tpm.js"),
-    `${core}\n${api.replace('"/*CORE_WASM*/"', () => JSON.stringify(wasm.toString("base64")))}`);
+  fs.writeFileSync(outFile, `${core}\n${api.replace('"/*CORE_WASM*/"', () => JSON.stringify(wasm.toString("base64")))}`);
+}
+
+function writeScripts(coreJs, outDir) {
+  writeCoreScript(coreJs, path.join(outDir, "tpm.js"));
+  writeCoreScript(path.join(path.dirname(coreJs), "tpm-check-core.js"), path.join(outDir, "tpm-check.js"));
 }
 
 // The service worker lists every other file of the site, the page under its
