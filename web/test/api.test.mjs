@@ -47,7 +47,7 @@ test("compute reports failures as the error box shows them", async () => {
     [0, " ", "' ' is not a valid floating point value."],
   ];
   for (const [field, text, message] of cases) {
-    const changed = texts.with(field, text);
+    const changed = Object.assign([...texts], { [field]: text });
     assert.deepEqual((await call("compute", changed, ",")).value, { kind: "error", message });
   }
   // The same texts with the point as separator.
@@ -108,8 +108,8 @@ test("describe names the inputs and indicators; the fields' events are the calcu
   }
   const filled = Array(12).fill("1");
   // A blank counts as filled; an empty field hides the button.
-  assert.deepEqual((await call("inputChanged", filled.with(3, " "), "Tpu")).value, { computeButtonVisible: true });
-  assert.deepEqual((await call("inputChanged", filled.with(3, ""), "Tpu")).value, { computeButtonVisible: false });
+  assert.deepEqual((await call("inputChanged", Object.assign([...filled], { 3: " " }), "Tpu")).value, { computeButtonVisible: true });
+  assert.deepEqual((await call("inputChanged", Object.assign([...filled], { 3: "" }), "Tpu")).value, { computeButtonVisible: false });
   assert.deepEqual((await call("clearInputs", filled)).value, { texts: Array(12).fill(""), computeButtonVisible: false });
   assert.match((await call("inputChanged", filled, "Edit1")).thrown, /no input is named Edit1/);
   assert.match((await call("clearInputs", ["1"])).thrown, /twelve texts/);

@@ -363,7 +363,7 @@ test("results of earlier values are marked after Smazat, a refusal or an error, 
   assert.deepEqual(await marked(), all(true), "after Smazat");
   await computeThroughThePage(page, EXAMPLES.get("A").texts);
   assert.deepEqual(await marked(), all(false));
-  for (const texts of [EXAMPLES.get("D").texts, EXAMPLES.get("A").texts.with(0, "x")]) {
+  for (const texts of [EXAMPLES.get("D").texts, Object.assign([...EXAMPLES.get("A").texts], { 0: "x" })]) {
     await computeThroughThePage(page, EXAMPLES.get("A").texts);
     await computeThroughThePage(page, texts);
     await page.keyboard.press("Escape");
@@ -424,7 +424,7 @@ test("the first visit downloads each file once and stores the page once", async 
 test("a message box with a long text keeps its caption and button in view", async () => {
   const page = await site.newPage({ viewport: PHONE });
   const long = "9".repeat(5000) + "x";
-  await computeThroughThePage(page, EXAMPLES.get("A").texts.with(0, long));
+  await computeThroughThePage(page, Object.assign([...EXAMPLES.get("A").texts], { 0: long }));
   await page.waitForSelector("#message-box[open]");
   const inView = await page.evaluate(() => ["message-box-caption", "message-box-ok"].map((id) => {
     const box = document.getElementById(id).getBoundingClientRect();
