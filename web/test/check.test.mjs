@@ -12,7 +12,7 @@ import path from "node:path";
 import { pathToFileURL } from "node:url";
 import { after, before, test } from "node:test";
 
-import { INDICATORS, INPUTS, PHONE, REPOSITORY, SITE, WIDE, startSite } from "./fixture.mjs";
+import { INDICATORS, INPUTS, PHONE, REPOSITORY, SITE, WIDE, startSite, untilServiceWorkerControls } from "./fixture.mjs";
 import { workedExamples } from "../tools/test-data.mjs";
 
 const EXAMPLE_A = workedExamples({ inputs: INPUTS, indicators: INDICATORS }).get("A");
@@ -108,12 +108,7 @@ test("the worksheet's link kontrola.html?kod=CODE fills the shift, over HTTP and
 
 test("offline after the first visit", async () => {
   const page = await checkPage({ serviceWorkers: "allow" });
-  await page.evaluate(async () => {
-    await navigator.serviceWorker.ready;
-    if (!navigator.serviceWorker.controller) {
-      await new Promise((resolve) => navigator.serviceWorker.addEventListener("controllerchange", resolve));
-    }
-  });
+  await untilServiceWorkerControls(page);
   site.server.setOffline(true);
   try {
     await page.context().setOffline(true);

@@ -37,6 +37,16 @@ export function focusedIs(page, selector) {
   return page.evaluate((selector) => document.activeElement.matches(selector), selector);
 }
 
+// Waits until the site's service worker is active and controls `page`.
+export function untilServiceWorkerControls(page) {
+  return page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller) {
+      await new Promise((resolve) => navigator.serviceWorker.addEventListener("controllerchange", resolve));
+    }
+  });
+}
+
 // Starts the server and the browser once per test file.
 export async function startSite() {
   if (!fs.existsSync(path.join(SITE, "index.html"))) throw new Error(`no site in ${SITE}: run make web`);

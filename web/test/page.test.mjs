@@ -9,7 +9,7 @@ import { pathToFileURL } from "node:url";
 import { elementId, fontFamily } from "../tools/panel-html.mjs";
 import {
   COMMAND, ENTRY_FIELDS, INDICATORS, INPUTS, PANEL, PHONE, RESULT_LABELS, SITE, computeThroughThePage, focusedIs,
-  layout, resultTexts, startSite,
+  layout, resultTexts, startSite, untilServiceWorkerControls,
 } from "./fixture.mjs";
 import { workedExamples } from "../tools/test-data.mjs";
 
@@ -234,12 +234,7 @@ test("phone: one column, no horizontal scrolling, large touch targets", async ()
 
 test("works without a network after the first visit", async () => {
   const page = await site.newPage({ serviceWorkers: "allow" });
-  await page.evaluate(async () => {
-    await navigator.serviceWorker.ready;
-    if (!navigator.serviceWorker.controller) {
-      await new Promise((resolve) => navigator.serviceWorker.addEventListener("controllerchange", resolve));
-    }
-  });
+  await untilServiceWorkerControls(page);
   site.server.setOffline(true);
   try {
     await page.context().setOffline(true);

@@ -13,7 +13,7 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 import { pathToFileURL } from "node:url";
 
-import { PHONE, REPOSITORY, SITE, WIDE, startSite } from "./fixture.mjs";
+import { PHONE, REPOSITORY, SITE, WIDE, startSite, untilServiceWorkerControls } from "./fixture.mjs";
 
 const NATIVE = process.env.TPM_CALC ?? path.join(REPOSITORY, "build/cli/tpm-calc");
 const AXE = fs.readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
@@ -204,12 +204,7 @@ test("the calculator neither loads nor stores the teacher's files; once used, th
   // The teacher's page, in the same browser: used once, then the network is cut.
   const page = await calculator.context().newPage();
   await page.goto(`${site.server.url}ucitel.html`);
-  await page.evaluate(async () => {
-    await navigator.serviceWorker.ready;
-    if (!navigator.serviceWorker.controller) {
-      await new Promise((resolve) => navigator.serviceWorker.addEventListener("controllerchange", resolve));
-    }
-  });
+  await untilServiceWorkerControls(page);
   await dropFile(page, CP1250);
   assert.match(await make(page, "key"), /^Klíč je hotový/);
   await page.waitForFunction(async () => {
