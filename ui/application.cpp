@@ -4,8 +4,6 @@
 #include <QEvent>
 #include <QFont>
 #include <QIcon>
-#include <QImage>
-#include <QImageReader>
 #include <QPixmap>
 #include <QLocale>
 
@@ -20,6 +18,7 @@
 #include "calc/extended.h"
 #include "design_fonts.h"
 #include "form.h"
+#include "pictures.h"
 #include "qt_translation.h"
 #include "visible_focus_style.h"
 
@@ -99,15 +98,6 @@ void ReleaseHeldBackMessages() {
   heldBack.clear();
 }
 
-// A PNG picture read by Qt's own reader. A resource name without a suffix,
-// as "MAINICON", would have Qt load its MIME database to find the format,
-// and a reader left to detect it loads every image plug-in.
-QImage ReadPng(const QString& path) {
-  QImageReader reader(path, "png");
-  reader.setAutoDetectImageFormat(false);
-  return reader.read();
-}
-
 // Runs before the Qt application object is built: the floating-point settings
 // hold before any of the program's own computing, and the decimal separator
 // is read before the first window exists.
@@ -127,7 +117,7 @@ Application::Application(int& argc, char** argv) : qt_(PrepareRunTime(argc), arg
   InstallQtTranslationWhenNeeded();
   InitResources();
   title = ApplicationTitleFromPath(QCoreApplication::applicationFilePath());
-  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ReadPng(QStringLiteral(":/MAINICON")))));
+  QApplication::setWindowIcon(QIcon(ReadPicture(QStringLiteral(":/MAINICON"))));
   // Lets desktops match the windows to the menu entry tpm.desktop and its
   // icon; the window captions stay "Form1" and "Form2".
   QGuiApplication::setDesktopFileName(QStringLiteral("tpm"));

@@ -18,6 +18,7 @@
 #include "Unit2.h"
 #include "application.h"
 #include "design_fonts.h"
+#include "pictures.h"
 #include "calc/indicator.h"
 #include "calc/input_field.h"
 
@@ -161,6 +162,18 @@ TEST_F(Layout, LogoIsDrawnUnscaledFromTheTopLeftCorner) {
     EXPECT_EQ(shown.pixelColor(point), picture.pixelColor(point)) << point.x() << "," << point.y();
   }
   for (int y = 75; y < 81; ++y) EXPECT_EQ(shown.pixelColor(10, y), QColor(0, 128, 128)) << y;
+}
+
+// The program decodes its pictures itself (no image plug-in is looked up at
+// start-up); every pixel must be what Qt's reader gives.
+TEST_F(Layout, PicturesDecodeToTheSamePixelsAsQtsReader) {
+  for (const char* path : {":/MAINICON", ":/images/logo.png"}) {
+    const QImage own = tpm::ui::ReadPng(path);
+    const QImage qt = QImage(path, "png").convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(own.isNull()) << path;
+    EXPECT_EQ(own, qt) << path;
+  }
+  EXPECT_TRUE(tpm::ui::ReadPng(":/images/missing.png").isNull());
 }
 
 TEST_F(Layout, CalculatorRowsReadAsDesigned) {
