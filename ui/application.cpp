@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -73,11 +74,23 @@ const char* Environment(const char* name) {
   return value != nullptr ? value : "";
 }
 
+// What Qt said before it gave up, on one line: "could not connect to display
+// :0" tells a missing server from one that refused the program.
+std::string HeldBackReasons() {
+  std::string reasons;
+  for (const auto& [type, message] : heldBack) {
+    if (type != QtWarningMsg && type != QtCriticalMsg) continue;
+    reasons += reasons.empty() ? ": " : "; ";
+    reasons += message.simplified().toStdString();
+  }
+  return reasons;
+}
+
 void HoldBackWhileStarting(QtMsgType type, const QMessageLogContext&, const QString& message) {
   if (type == QtFatalMsg) {
     std::fprintf(stderr,
-                 "tpm: no display found (DISPLAY=\"%s\", WAYLAND_DISPLAY=\"%s\"); start tpm in a graphical session\n",
-                 Environment("DISPLAY"), Environment("WAYLAND_DISPLAY"));
+                 "tpm: no display found (DISPLAY=\"%s\", WAYLAND_DISPLAY=\"%s\")%s; start tpm in a graphical session\n",
+                 Environment("DISPLAY"), Environment("WAYLAND_DISPLAY"), HeldBackReasons().c_str());
     std::fflush(stderr);
     std::_Exit(2);
   }
