@@ -8,8 +8,8 @@
 //   computation  one tpm.compute of a worked example, averaged over a batch;
 //   teacher      the teacher's page and its tpm-calc module as sent, and the
 //                time from choosing a file of 1,000 shifts to its key shown
-//                in the preview: the first time (the module loads then) and
-//                once more.
+//                in the preview (the frame that first draws it): the first
+//                time (the module loads then) and once more.
 
 import fs from "node:fs";
 import os from "node:os";
@@ -48,8 +48,13 @@ async function timeKey(browser, url, shifts, settled) {
       window.keyShown = new Promise((resolve) => {
         document.getElementById("file").addEventListener("change", () => {
           const start = performance.now();
-          const preview = document.getElementById("preview");
-          preview.addEventListener("load", () => resolve(performance.now() - start), { once: true });
+          performance.clearMarks("tpm-result-shown");
+          new PerformanceObserver((list, observer) => {
+            const shown = list.getEntriesByName("tpm-result-shown")[0];
+            if (!shown) return;
+            observer.disconnect();
+            resolve(shown.startTime - start);
+          }).observe({ entryTypes: ["mark"] });
         }, { once: true });
       });
     });

@@ -118,7 +118,24 @@
     return args;
   }
 
+  // After the frame that first draws what has just been shown.
+  const afterNextFrame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+
+  // A page goes into the preview hidden and shows once it has been read
+  // whole: shown while the browser reads it, a key of a thousand shifts
+  // would be laid out again at every step of its growing table.
+  function showPage(text) {
+    preview.hidden = true;
+    const loaded = new Promise((resolve) => preview.addEventListener("load", resolve, { once: true }));
+    preview.srcdoc = text;
+    return loaded.then(() => {
+      preview.hidden = false;
+      return afterNextFrame();
+    });
+  }
+
   let made = null;  // { name, bytes, type }
+  // Resolves when the result is on the screen.
   function showResult(kind, bytes) {
     const html = Boolean(KINDS[kind].option);
     made = { name: KINDS[kind].file, bytes, type: html ? "text/html;charset=utf-8" : "text/csv;charset=utf-8" };
@@ -126,16 +143,16 @@
     $("print").hidden = !html;
     $("use-generated").hidden = kind !== "generate";
     const text = new TextDecoder().decode(bytes);
-    preview.hidden = !html;
     textPreview.hidden = html;
-    if (html) {
-      preview.srcdoc = text;
-      textPreview.textContent = "";
-    } else {
-      preview.removeAttribute("srcdoc");
-      textPreview.textContent = text;
-    }
     $("result-part").hidden = false;
+    if (html) {
+      textPreview.textContent = "";
+      return showPage(text);
+    }
+    preview.hidden = true;
+    preview.removeAttribute("srcdoc");
+    textPreview.textContent = text;
+    return afterNextFrame();
   }
 
   function showNotes(stderr) {
@@ -159,8 +176,9 @@
       showNotes(outcome.stderr);
       const bytes = KINDS[kind].option ? outcome.files[KINDS[kind].file] : outcome.stdout;
       if (outcome.status === 0 && bytes) {
-        showResult(kind, bytes);
+        await showResult(kind, bytes);
         statusLine.textContent = `${KINDS[kind].done} Náhled je níže.`;
+        performance.mark("tpm-result-shown");  // make bench-web
       } else {
         $("result-part").hidden = true;
         made = null;

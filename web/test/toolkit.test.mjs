@@ -90,6 +90,9 @@ test("a dropped Windows-1250 file: key and worksheet as the native program makes
     const native = nativePage(option, CP1250, file);
     const shown = await page.$eval("#preview", (frame) => frame.srcdoc);
     assert.equal(shown, native.toString("utf8"), `${what}: the preview is the native page`);
+    // "Done" is said once the page is on the screen, read whole.
+    assert.ok(await page.isVisible("#preview"), `${what}: the preview is shown`);
+    assert.equal(await page.$eval("#preview", (frame) => frame.contentDocument.readyState), "complete");
     assert.equal(await printedPages(shown, `page-${file}`), await printedPages(native, `native-${file}`), `${what}: pages`);
     // The download is the page's bytes, under its name.
     const [download] = await Promise.all([page.waitForEvent("download"), page.click("#download")]);
