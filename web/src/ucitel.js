@@ -51,6 +51,7 @@
     worksheet: { option: "--worksheet", file: "pracovni-list.html", done: "Pracovní list je hotový." },
     report: { option: "--report", file: "podklady.html", done: "Podklady jsou hotové." },
     csv: { file: "vysledky.csv", done: "Výsledky jsou hotové." },
+    moodle: { option: "--moodle", file: "kviz.xml", done: "Kvíz pro Moodle je hotový.", text: true },
     generate: { file: "smeny.csv", done: "Směny jsou vygenerované." },
   };
 
@@ -90,31 +91,47 @@
   });
 
   const what = () => form.elements.what.value;
+  // A class list takes the generator's seed and refused shifts; generating
+  // takes the count too.
+  const classList = () => what() !== "generate" && $("class-list").checked;
   function showParts() {
     const generating = what() === "generate";
-    $("generate-part").hidden = !generating;
+    $("generate-part").hidden = !generating && !classList();
     $("input-part").hidden = generating;
+    $("count").hidden = $("count-label").hidden = !generating;
     for (const id of ["header", "encoding"]) $(id).disabled = generating;
   }
   form.addEventListener("change", (event) => {
-    if (event.target.name === "what") showParts();
+    if (event.target.name === "what" || event.target.id === "class-list") showParts();
   });
   showParts();
 
-  // The command line for the form as it stands; the input is "vstup.csv".
+  // The command line for the form as it stands; the input is "vstup.csv",
+  // a class list goes under its own name, which names the Moodle category
+  // (unless that name could read as an option or a folder).
   const INPUT_NAME = "vstup.csv";
+  const plainName = (name) => /^[^-/\\][^/\\]*$/.test(name) && !/^\.\.?$/.test(name);
+  const inputName = () => (classList() && chosen && plainName(chosen.name) ? chosen.name : INPUT_NAME);
   function commandLine(kind) {
     const args = ["--separator", $("separator").value, "--delimiter", $("delimiter").value];
-    if (kind === "generate") {
-      args.push("--generate", $("count").value.trim());
+    const drawing = () => {
       if ($("seed").value.trim() !== "") args.push("--seed", $("seed").value.trim());
       if ($("refused").value.trim() !== "") args.push("--refused", $("refused").value.trim());
+    };
+    if (kind === "generate") {
+      args.push("--generate", $("count").value.trim());
+      drawing();
       return args;
     }
     args.push("--header", $("header").value);
     if ($("encoding").value) args.push("--encoding", $("encoding").value);
     if (KINDS[kind].option) args.push(KINDS[kind].option, KINDS[kind].file);
-    args.push(INPUT_NAME);
+    if (classList()) {
+      args.push("--class", inputName());
+      drawing();
+    } else {
+      args.push(inputName());
+    }
     return args;
   }
 
@@ -137,8 +154,9 @@
   let made = null;  // { name, bytes, type }
   // Resolves when the result is on the screen.
   function showResult(kind, bytes) {
-    const html = Boolean(KINDS[kind].option);
-    made = { name: KINDS[kind].file, bytes, type: html ? "text/html;charset=utf-8" : "text/csv;charset=utf-8" };
+    const html = Boolean(KINDS[kind].option) && !KINDS[kind].text;
+    const type = html ? "text/html" : KINDS[kind].text ? "application/xml" : "text/csv";
+    made = { name: KINDS[kind].file, bytes, type: `${type};charset=utf-8` };
     $("download-name").textContent = made.name;
     $("print").hidden = !html;
     $("use-generated").hidden = kind !== "generate";
@@ -171,7 +189,7 @@
     statusLine.textContent = "Pracuji…";
     $("make").disabled = true;
     try {
-      const files = kind === "generate" ? {} : { [INPUT_NAME]: chosen.bytes };
+      const files = kind === "generate" ? {} : { [inputName()]: chosen.bytes };
       const outcome = await window.tpm.run(commandLine(kind), files);
       showNotes(outcome.stderr);
       const bytes = KINDS[kind].option ? outcome.files[KINDS[kind].file] : outcome.stdout;

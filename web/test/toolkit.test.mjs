@@ -1,6 +1,6 @@
 // The teacher's page in Chromium: a dropped Windows-1250 file made into a key
 // and a worksheet equal to the native program's, printed to as many pages;
-// downloads; failures told; keyboard, screen reader (axe-core) and phone;
+// a class list made into a Moodle quiz and a key; downloads; failures told; keyboard, screen reader (axe-core) and phone;
 // from disk, and without a network once used; the calculator page left as
 // it was.
 
@@ -137,6 +137,34 @@ test("results as CSV, generated shifts used as the input, a failure told with tp
   await page.fill("#separator", "1");
   assert.match(await make(page, "csv"), /^Nepodařilo se/);
   assert.match(await page.textContent("#notes"), /--separator takes/);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test("a class list: a Moodle quiz and a key by name and code, as the native program makes them", async () => {
+  const list = path.join(work, "studenti.csv");
+  fs.writeFileSync(list, "Příjmení a jméno;Osobní číslo\nNováková Jana;101\nDvořák Petr <b>;102\nÚlehla Ondřej;103\n");
+  const page = await teacherPage();
+  await dropFile(page, list);
+  assert.equal(await page.isVisible("#seed"), false);
+  await page.check("#class-list");
+  assert.equal(await page.isVisible("#count"), false, "a class list sets the count");
+  await page.fill("#seed", "7");
+  await page.fill("#refused", "1");
+  const native = (option, file) => {
+    const out = path.join(work, file);
+    const run = spawnSync(NATIVE, ["--separator", ",", option, out, "--class", list, "--seed", "7", "--refused", "1"],
+      { env: { PATH: process.env.PATH, LANG: "C.UTF-8" } });
+    assert.equal(run.status, 0, run.stderr.toString());
+    return fs.readFileSync(out);
+  };
+  assert.match(await make(page, "moodle"), /^Kvíz pro Moodle je hotový/);
+  assert.equal(await page.textContent("#text-preview"), native("--moodle", "kviz.xml").toString("utf8"));
+  assert.equal(await page.isVisible("#print"), false);
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#download")]);
+  assert.equal(download.suggestedFilename(), "kviz.xml");
+  assert.match(await make(page, "key"), /^Klíč je hotový/);
+  assert.equal(await page.$eval("#preview", (frame) => frame.srcdoc), native("--key", "klic.html").toString("utf8"));
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
