@@ -125,10 +125,13 @@ build-fuzz/fuzz/number_text_fuzzer: test-deps
 	cmake --build --preset fuzz -j $(JOBS)
 
 # Short runs over the committed seed corpora; new inputs go to a scratch folder.
+# Each fuzzer runs on one core: the number texts' and the records' side by
+# side, then SoftExtended's.
 test-fuzz: build-fuzz/fuzz/number_text_fuzzer
-	fuzz/run build-fuzz/fuzz/number_text_fuzzer 20
+	fuzz/run build-fuzz/fuzz/number_text_fuzzer 20 & numbers=$$!; \
+	  fuzz/run build-fuzz/fuzz/records_fuzzer 20 fuzz/records_corpus; records=$$?; \
+	  wait $$numbers && [ $$records -eq 0 ]
 	fuzz/run build-fuzz/fuzz/soft_extended_fuzzer 10 fuzz/soft_extended_corpus 21
-	fuzz/run build-fuzz/fuzz/records_fuzzer 20 fuzz/records_corpus
 
 fuzz: build-fuzz/fuzz/number_text_fuzzer
 	fuzz/run build-fuzz/fuzz/number_text_fuzzer $(FUZZ_SECONDS)
