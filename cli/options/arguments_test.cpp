@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "options/cli_error.h"
+#include "options/option_table.h"
 
 namespace tpm::cli {
 namespace {
@@ -80,6 +81,22 @@ TEST(ParseArguments, UsageErrorsNameTheOptionAsGiven) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     EXPECT_EQ(UsageError([&] { Parse(c.words); }), c.message);
+  }
+}
+
+// What the table tells others (the teacher's page builds its form from it)
+// is what the options take: each named choice, and a whole number up to its
+// largest but not beyond.
+TEST(ParseArguments, TakesWhatTheOptionTableOffers) {
+  for (const OptionDefinition& option : OptionTable()) {
+    const std::string flag = "--" + std::string(option.name);
+    for (const std::string_view choice : option.choices) {
+      EXPECT_EQ(UsageError([&] { Parse({flag, std::string(choice)}); }), "") << flag << " " << choice;
+    }
+    if (!option.most) continue;
+    EXPECT_EQ(UsageError([&] { Parse({flag, std::to_string(*option.most)}); }), "") << flag;
+    const std::string beyond = *option.most == ~0ULL ? "18446744073709551616" : std::to_string(*option.most + 1);
+    EXPECT_NE(UsageError([&] { Parse({flag, beyond}); }), "") << flag << " " << beyond;
   }
 }
 

@@ -328,4 +328,21 @@ std::string ManualPage(std::string_view pageTemplate) {
   return page;
 }
 
+std::string OptionTableJson() {
+  // The table's texts are plain ASCII words: no quote or backslash to escape.
+  const auto quoted = [](std::string_view text) { return "\"" + std::string(text) + "\""; };
+  std::string out = "{";
+  for (const OptionDefinition& option : OptionTable()) {
+    Append(out, out.size() > 1 ? "," : "", quoted(option.name), ":{\"value\":", quoted(option.value));
+    if (!option.choices.empty()) {
+      out += ",\"choices\":[";
+      for (const std::string_view choice : option.choices) Append(out, choice == option.choices.front() ? "" : ",", quoted(choice));
+      out += "]";
+    }
+    if (option.most) Append(out, ",\"most\":", quoted(std::to_string(*option.most)));
+    out += "}";
+  }
+  return out += "}";
+}
+
 }  // namespace tpm::cli

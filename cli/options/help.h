@@ -24,4 +24,11 @@ std::string ManualSynopsis();
 // stands.
 std::string ManualPage(std::string_view pageTemplate);
 
+// The option table for the teacher's web page, as JSON: each option by its
+// long name, with its value's name, its named choices and a whole number's
+// largest value (as text, for it may exceed what JavaScript counts exactly).
+//   {"header":{"value":"H","choices":["auto","yes","no"]},...,
+//    "refused":{"value":"K","most":"4"},...}
+std::string OptionTableJson();
+
 }  // namespace tpm::cli

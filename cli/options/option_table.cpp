@@ -1,5 +1,7 @@
 #include "options/option_table.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "options/cli_error.h"
@@ -11,8 +13,33 @@ namespace tpm::cli {
 
 namespace {
 
+constexpr std::string_view kModes[] = {"auto", "yes", "no"};
+constexpr std::string_view kDelimiterNames[] = {"semicolon", "comma", "tab"};
+constexpr std::string_view kEncodings[] = {"utf-8", "windows-1250", "iso-8859-2"};
+constexpr unsigned long long kMaxShifts = 100'000'000;
+constexpr unsigned long long kMaxSeed = ~0ULL;
+
+// "auto, yes or no"
+std::string Listed(std::span<const std::string_view> choices) {
+  std::string text;
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    text += i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ";
+    text += choices[i];
+  }
+  return text;
+}
+
 [[noreturn]] void Refuse(std::string_view flag, std::string_view what) {
   throw CliError::Usage(std::string(flag) + " takes " + std::string(what));
+}
+
+// The position of `value` among kModes, as the mode enumerations list them.
+template <typename Mode>
+Mode TakeMode(std::string_view flag, std::string_view value) {
+  static_assert(static_cast<int>(Mode::Auto) == 0 && static_cast<int>(Mode::Yes) == 1 && static_cast<int>(Mode::No) == 2);
+  const auto* found = std::find(std::begin(kModes), std::end(kModes), value);
+  if (found == std::end(kModes)) Refuse(flag, Listed(kModes));
+  return static_cast<Mode>(found - std::begin(kModes));
 }
 
 void TakeSeparator(Arguments& arguments, std::string_view flag, const char* value) {
@@ -30,34 +57,16 @@ void TakeDelimiter(Arguments& arguments, std::string_view flag, const char* valu
 }
 
 void TakeHeader(Arguments& arguments, std::string_view flag, const char* value) {
-  const std::string_view mode = value;
-  if (mode == "auto") {
-    arguments.header = HeaderMode::Auto;
-  } else if (mode == "yes") {
-    arguments.header = HeaderMode::Yes;
-  } else if (mode == "no") {
-    arguments.header = HeaderMode::No;
-  } else {
-    Refuse(flag, "auto, yes or no");
-  }
+  arguments.header = TakeMode<HeaderMode>(flag, value);
 }
 
 void TakeEncoding(Arguments& arguments, std::string_view flag, const char* value) {
   arguments.encoding = ParseEncodingOption(value);
-  if (!arguments.encoding) Refuse(flag, "utf-8, windows-1250 or iso-8859-2");
+  if (!arguments.encoding) Refuse(flag, Listed(kEncodings));
 }
 
 void TakeBom(Arguments& arguments, std::string_view flag, const char* value) {
-  const std::string_view mode = value;
-  if (mode == "auto") {
-    arguments.bom = MarkMode::Auto;
-  } else if (mode == "yes") {
-    arguments.bom = MarkMode::Yes;
-  } else if (mode == "no") {
-    arguments.bom = MarkMode::No;
-  } else {
-    Refuse(flag, "auto, yes or no");
-  }
+  arguments.bom = TakeMode<MarkMode>(flag, value);
 }
 
 template <DocumentKind kind>
@@ -68,15 +77,14 @@ void TakePage(Arguments& arguments, std::string_view flag, const char* value) {
 }
 
 void TakeGenerate(Arguments& arguments, std::string_view flag, const char* value) {
-  constexpr unsigned long long kMaxShifts = 100'000'000;
   const std::optional<unsigned long long> count = ParseWholeNumber(value, kMaxShifts);
-  if (!count) Refuse(flag, "a number of shifts, 0 to 100000000");
+  if (!count) Refuse(flag, "a number of shifts, 0 to " + std::to_string(kMaxShifts));
   arguments.generate = static_cast<long>(*count);
 }
 
 void TakeSeed(Arguments& arguments, std::string_view flag, const char* value) {
-  arguments.seed = ParseWholeNumber(value, ~0ULL);
-  if (!arguments.seed) Refuse(flag, "a whole number, 0 to 18446744073709551615");
+  arguments.seed = ParseWholeNumber(value, kMaxSeed);
+  if (!arguments.seed) Refuse(flag, "a whole number, 0 to " + std::to_string(kMaxSeed));
 }
 
 void TakeRefused(Arguments& arguments, std::string_view flag, const char* value) {
@@ -140,14 +148,14 @@ too many fields, and
 says so once on standard error.
 The default is ";", the usual delimiter where the decimal
 separator is a comma.)roff",
-      TakeDelimiter, kReadingLine | kGeneratingLine},
+      TakeDelimiter, kReadingLine | kGeneratingLine, kDelimiterNames},
     {"header", 0, "H", "a value",
       "auto (default): the first record is a header when none\n"
       "of its fields reads as a number; yes; no",
       R"roff(\fBauto\fR (the default): the first record is the header when none of
 its fields reads as a number; \fByes\fR: the first record is the header;
 \fBno\fR: there is no header.)roff",
-      TakeHeader, kReadingLine},
+      TakeHeader, kReadingLine, kModes},
     {"encoding", 'e', "E", "a value",
       "utf-8, windows-1250 or iso-8859-2; default: UTF-8, or\n"
       "Windows-1250 (with a note) when the first 64 KiB are\n"
@@ -161,7 +169,7 @@ one\-line note on standard error. A byte order mark (UTF\-8, UTF\-16, UTF\-32)
 decides over this option. In UTF\-8 input a malformed sequence
 becomes U+FFFD, so a label shows it and a number holding it is an error; so
 does a byte that Windows\-1250 leaves undefined.)roff",
-      TakeEncoding, kReadingLine},
+      TakeEncoding, kReadingLine, kEncodings},
     {"bom", 0, "B", "a value",
       "the CSV output's UTF-8 byte order mark: auto (default):\n"
       "when the input had a mark or was not UTF-8; yes; no",
@@ -172,7 +180,7 @@ not UTF\-8, so that a file that came from Excel goes back to Excel readable;
 Windows\-1250 and shows "Sm\[u00C4]\[u203A]na" for "Sm\[u011B]na"; LibreOffice asks for the
 character set in its import dialog and needs no mark. For \fB\-\-generate\fR,
 auto writes no mark.)roff",
-      TakeBom, kReadingLine | kGeneratingLine},
+      TakeBom, kReadingLine | kGeneratingLine, kModes},
     {"report", 'r', "OUT", "a file name",
       "write the HTML handout to OUT instead of CSV output\n"
       "(OUT \"-\" for this and the next two: standard output)",
@@ -198,7 +206,7 @@ see \fBMOODLE\fR below.)roff",
       R"roff(Write \fIN\fR generated shifts (0 to 100000000) to standard output, or with
 \fB\-\-report\fR, \fB\-\-worksheet\fR, \fB\-\-key\fR or \fB\-\-moodle\fR (\fIN\fR at most
 10000) that page of them; see \fBGENERATED SHIFTS\fR below.)roff",
-      TakeGenerate},
+      TakeGenerate, kNoUsageLine, {}, kMaxShifts},
     {"class", 'c', "LIST", "a file name",
       "give each student of the class list LIST (CSV) a\n"
       "generated shift; writes name, code and outcome, or a page",
@@ -218,12 +226,12 @@ anyone can check a student's shift.)roff",
       "the generator's seed, 0 to 18446744073709551615; default 1",
       R"roff(The generator's seed, a whole number from 0 to 18446744073709551615;
 the default is 1.)roff",
-      TakeSeed, kGeneratingLine | kClassLine},
+      TakeSeed, kGeneratingLine | kClassLine, {}, kMaxSeed},
     {"refused", 0, "K", "a value",
       "how many generated shifts are refused, 0 to 4; default 0",
       R"roff(How many generated shifts are refused, 0 to 4 and at most \fIN\fR (or the
 number of students); the default is 0.)roff",
-      TakeRefused, kGeneratingLine | kClassLine},
+      TakeRefused, kGeneratingLine | kClassLine, {}, kMaxGeneratedRefusals},
     {"site", 0, "URL", "an address",
       "the published address of the check page, for the QR\n"
       "codes of worksheet pages of shifts with variant codes",

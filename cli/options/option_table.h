@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -26,6 +27,11 @@ struct OptionDefinition {
   // when it cannot take it.
   void (*take)(Arguments& arguments, std::string_view flag, const char* value);
   unsigned usage = kNoUsageLine;  // the usage lines it is shown on in brackets
+  // The values it takes by name, the default first when it is one of them
+  // ("auto", "yes", "no"); empty when its value is free or a number.
+  std::span<const std::string_view> choices = {};
+  // A whole-number value's largest (the smallest is 0); none for others.
+  std::optional<unsigned long long> most = std::nullopt;
 };
 
 // Every option, in the order --help and the manual page list them.

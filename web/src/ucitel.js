@@ -21,14 +21,22 @@
     return calcLoading;
   }
 
+  // tpm-calc's options, put here from their table when the site is built:
+  // each by its long name, with its named choices and a number's largest value.
+  const OPTIONS = /*CALC_OPTIONS*/;
+  function flag(name) {
+    if (!Object.hasOwn(OPTIONS, name)) throw new Error(`tpm-calc has no option --${name}`);
+    return `--${name}`;
+  }
+
   window.tpm = Object.freeze({ run: (args, files) => loadCalc().then((calc) => calc.run(args, files)) });
 
   // Once the page has shown, the module loads while the teacher reads it, so
   // that the first run need not wait for it; choosing a file starts it too.
   // A small key made then gets the browser to optimise the code a key runs.
   function warmUp(calc) {
-    return calc.run(["--generate", "100", "--separator", ","], {})
-      .then((shifts) => calc.run(["--separator", ",", "--key", "k.html", "s.csv"], { "s.csv": shifts.stdout }));
+    return calc.run([flag("generate"), "100", flag("separator"), ","], {})
+      .then((shifts) => calc.run([flag("separator"), ",", flag("key"), "k.html", "s.csv"], { "s.csv": shifts.stdout }));
   }
   window.addEventListener("load", () => {
     const start = () => loadCalc().then(warmUp).catch(() => {});
@@ -44,16 +52,34 @@
   const preview = $("preview");
   const textPreview = $("text-preview");
 
-  // What each choice makes: tpm-calc's option for a page and the name the
-  // page gets, or the CSV it writes to standard output.
+  // What each choice makes: a page, by tpm-calc's option of the choice's
+  // name, and the name the page gets; or the CSV it writes to standard output.
   const KINDS = {
-    key: { option: "--key", file: "klic.html", done: "Klíč je hotový." },
-    worksheet: { option: "--worksheet", file: "pracovni-list.html", done: "Pracovní list je hotový." },
-    report: { option: "--report", file: "podklady.html", done: "Podklady jsou hotové." },
+    key: { page: true, file: "klic.html", done: "Klíč je hotový." },
+    worksheet: { page: true, file: "pracovni-list.html", done: "Pracovní list je hotový." },
+    report: { page: true, file: "podklady.html", done: "Podklady jsou hotové." },
     csv: { file: "vysledky.csv", done: "Výsledky jsou hotové." },
-    moodle: { option: "--moodle", file: "kviz.xml", done: "Kvíz pro Moodle je hotový.", text: true },
+    moodle: { page: true, file: "kviz.xml", done: "Kvíz pro Moodle je hotový.", text: true },
     generate: { file: "smeny.csv", done: "Směny jsou vygenerované." },
   };
+
+  // The controls bound to an option by data-option take their choices and
+  // largest value from the table; the choices' captions are the page's.
+  const CAPTIONS = {
+    delimiter: { semicolon: "středník ;", comma: "čárka ,", tab: "tabulátor" },
+    header: { auto: "poznat samo", yes: "ano", no: "ne" },
+    encoding: { "utf-8": "UTF-8", "windows-1250": "Windows-1250", "iso-8859-2": "ISO-8859-2" },
+  };
+  const control = (name) => document.querySelector(`[data-option="${name}"]`);
+  for (const element of document.querySelectorAll("[data-option]")) {
+    const option = OPTIONS[element.dataset.option];
+    if (!option) throw new Error(`tpm-calc has no option --${element.dataset.option}`);
+    for (const choice of option.choices ?? []) {
+      element.append(new Option(CAPTIONS[element.dataset.option]?.[choice] ?? choice, choice));
+    }
+    if (option.most && element.type === "number") element.max = option.most;
+  }
+  for (const element of document.querySelectorAll("[data-most-of]")) element.textContent = OPTIONS[element.dataset.mostOf].most;
 
   // The decimal separator of the browser's regional settings, as the
   // calculator page takes it.
@@ -113,22 +139,23 @@
   const plainName = (name) => /^[^-/\\][^/\\]*$/.test(name) && !/^\.\.?$/.test(name);
   const inputName = () => (classList() && chosen && plainName(chosen.name) ? chosen.name : INPUT_NAME);
   function commandLine(kind) {
-    const args = ["--separator", $("separator").value, "--delimiter", $("delimiter").value];
-    const drawing = () => {
-      if ($("seed").value.trim() !== "") args.push("--seed", $("seed").value.trim());
-      if ($("refused").value.trim() !== "") args.push("--refused", $("refused").value.trim());
-    };
+    const args = [];
+    const valueOf = (name) => (name === "separator" ? control(name).value : control(name).value.trim());
+    // Each option named with its control's value; "if set": unless it is empty.
+    const give = (...names) => names.forEach((name) => args.push(flag(name), valueOf(name)));
+    const giveIfSet = (...names) => names.filter((name) => valueOf(name) !== "").forEach((name) => give(name));
+    give("separator", "delimiter");
     if (kind === "generate") {
-      args.push("--generate", $("count").value.trim());
-      drawing();
+      give("generate");
+      giveIfSet("seed", "refused");
       return args;
     }
-    args.push("--header", $("header").value);
-    if ($("encoding").value) args.push("--encoding", $("encoding").value);
-    if (KINDS[kind].option) args.push(KINDS[kind].option, KINDS[kind].file);
+    give("header");
+    giveIfSet("encoding");
+    if (KINDS[kind].page) args.push(flag(kind), KINDS[kind].file);
     if (classList()) {
-      args.push("--class", inputName());
-      drawing();
+      args.push(flag("class"), inputName());
+      giveIfSet("seed", "refused");
     } else {
       args.push(inputName());
     }
@@ -154,7 +181,7 @@
   let made = null;  // { name, bytes, type }
   // Resolves when the result is on the screen.
   function showResult(kind, bytes) {
-    const html = Boolean(KINDS[kind].option) && !KINDS[kind].text;
+    const html = Boolean(KINDS[kind].page) && !KINDS[kind].text;
     const type = html ? "text/html" : KINDS[kind].text ? "application/xml" : "text/csv";
     made = { name: KINDS[kind].file, bytes, type: `${type};charset=utf-8` };
     $("download-name").textContent = made.name;
@@ -192,7 +219,7 @@
       const files = kind === "generate" ? {} : { [inputName()]: chosen.bytes };
       const outcome = await window.tpm.run(commandLine(kind), files);
       showNotes(outcome.stderr);
-      const bytes = KINDS[kind].option ? outcome.files[KINDS[kind].file] : outcome.stdout;
+      const bytes = KINDS[kind].page ? outcome.files[KINDS[kind].file] : outcome.stdout;
       if (outcome.status === 0 && bytes) {
         await showResult(kind, bytes);
         statusLine.textContent = `${KINDS[kind].done} Náhled je níže.`;

@@ -78,6 +78,24 @@ async function printedPages(html, name) {
   return Number(/^Pages:\s+(\d+)/m.exec(execFileSync("pdfinfo", [pdf]).toString())[1]);
 }
 
+// The form is made from tpm-calc's option table: every named choice offered
+// with a Czech caption, the numbers' largest values, and nothing else.
+test("the form offers what tpm-calc's options take, each choice captioned", async () => {
+  const options = JSON.parse(fs.readFileSync(path.join(REPOSITORY, "build-web/core/web/tpm-calc-options.json"), "utf8"));
+  const page = await teacherPage();
+  const offered = (id) => page.$$eval(`#${id} option`, (items) => items.map((item) => [item.value, item.textContent]));
+  for (const name of ["delimiter", "header", "encoding"]) {
+    const shown = (await offered(name)).filter(([value]) => value !== "");
+    assert.deepEqual(shown.map(([value]) => value), options[name].choices, name);
+    for (const [value, caption] of shown) assert.notEqual(caption, value, `${name} ${value}: no caption of its own`);
+  }
+  assert.equal(await page.$eval("#count", (input) => input.max), options.generate.most);
+  assert.equal(await page.$eval("#refused", (input) => input.max), options.refused.most);
+  assert.match(await page.textContent("#refused-hint"), new RegExp(`^0 až ${options.refused.most} `));
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
 test("a dropped Windows-1250 file: key and worksheet as the native program makes them, printed to as many pages", async () => {
   const page = await teacherPage();
   await dropFile(page, CP1250);

@@ -103,11 +103,15 @@ function writePage(layouts, bindings, outDir) {
 // ucitel.html: the teacher's page, its style and script inside.
 const TEACHER_TITLE = "TPM – nástroje pro učitele";
 
-function writeTeacherPage(outDir) {
+// Its form takes tpm-calc's options from their table, tpm-calc-options.json.
+function writeTeacherPage(optionsJson, outDir) {
+  const options = JSON.stringify(JSON.parse(fs.readFileSync(optionsJson, "utf8")));
+  const script = fs.readFileSync(source("web/src/ucitel.js"), "utf8");
+  if (!script.includes("/*CALC_OPTIONS*/")) throw new Error("ucitel.js: no place for tpm-calc's options");
   const page = fs.readFileSync(source("web/src/ucitel.html"), "utf8")
     .replace("/*TITLE*/", () => TEACHER_TITLE)
     .replace("/*STYLES*/", () => fs.readFileSync(source("web/src/ucitel.css"), "utf8"))
-    .replace("/*PAGE_SCRIPT*/", () => fs.readFileSync(source("web/src/ucitel.js"), "utf8"));
+    .replace("/*PAGE_SCRIPT*/", () => script.replace("/*CALC_OPTIONS*/", () => options));
   fs.writeFileSync(path.join(outDir, "ucitel.html"), page);
 }
 
@@ -191,7 +195,7 @@ async function main([coreJs, outDir]) {
   writeManifest(outDir);
   writePage(layouts, bindings, outDir);
   writeCalcScript(path.join(path.dirname(coreJs), "tpm-calc.js"), outDir);
-  writeTeacherPage(outDir);
+  writeTeacherPage(path.join(path.dirname(coreJs), "tpm-calc-options.json"), outDir);
   writeCheckPage(outDir);
   writeServiceWorker(outDir);
 }
