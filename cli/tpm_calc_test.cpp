@@ -159,15 +159,81 @@ TEST_F(TpmCalcProgram, AnOptionWithoutItsValueIsNamed) {
 }
 
 // A locale the C library cannot load: one line on standard error names it,
-// the separator used instead and the ways out; --separator silences it.
+// the separator used instead and the ways out; --separator silences it. (A
+// Czech name would make the line Czech: see the next test.)
 TEST_F(TpmCalcProgram, UnloadableLocaleIsReportedInOneLine) {
   const std::string program = TPM_CALC_COMMAND;
-  const ProgramRun run = Shell("LC_ALL=cs_CZ.NO-SUCH-CODESET " + program + " </dev/null 2>&1");
+  const ProgramRun run = Shell("LC_ALL=de_AT.NO-SUCH-CODESET " + program + " </dev/null 2>&1");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output,
-            "tpm-calc: the locale \"cs_CZ.NO-SUCH-CODESET\" cannot be loaded, so the decimal separator is \".\"; "
+            "tpm-calc: the locale \"de_AT.NO-SUCH-CODESET\" cannot be loaded, so the decimal separator is \".\"; "
             "give it with --separator, or generate the locale (dpkg-reconfigure locales)\n");
-  EXPECT_EQ(Shell("LC_ALL=cs_CZ.NO-SUCH-CODESET " + program + " -s , </dev/null 2>&1").output, "");
+  EXPECT_EQ(Shell("LC_ALL=de_AT.NO-SUCH-CODESET " + program + " -s , </dev/null 2>&1").output, "");
+}
+
+// The messages are Czech where LC_ALL, or without it LC_MESSAGES or LANG,
+// names a Czech locale, installed or not; the numbers are read as the
+// numeric locale says, and standard output is the same bytes either way.
+class TpmCalcInCzech : public TpmCalcProgram {
+ protected:
+  // Messages in Czech, numbers in C.UTF-8, as on the teacher's page.
+  static constexpr const char* kCzechMessages = "LC_ALL= LC_NUMERIC= LANG=C.UTF-8 LC_MESSAGES=cs ";
+  static constexpr const char* kCzech = "LC_ALL=cs_CZ.UTF-8 ";
+
+  // A file of one shift and `empty` empty rows, blank or of empty fields.
+  std::string WithEmptyRows(int empty) const {
+    std::string text = Record(tpm::test::kExampleA.entries);
+    for (int i = 0; i < empty; ++i) text += i % 2 == 0 ? "\n" : ";;;\n";
+    const std::filesystem::path path = dir_ / ("empty" + std::to_string(empty) + ".csv");
+    std::ofstream(path) << text;
+    return Quoted(path);
+  }
+
+  // Standard error alone, in the environment `settings`.
+  static std::string Errors(const std::string& settings, const std::string& arguments) {
+    return Shell(settings + kTpmCalc + " " + arguments + " 2>&1 >/dev/null </dev/null").output;
+  }
+};
+
+TEST_F(TpmCalcInCzech, NotesFailuresAndUsageErrors) {
+  struct Case {
+    std::string settings, arguments, expected;
+  };
+  const Case cases[] = {
+      {kCzech, "-s , " + WithEmptyRows(1), "tpm-calc: 1 prázdný řádek přeskočen\n"},
+      {kCzechMessages, "-s , " + WithEmptyRows(3), "tpm-calc: 3 prázdné řádky přeskočeny\n"},
+      {kCzech, "-s , " + WithEmptyRows(5), "tpm-calc: 5 prázdných řádků přeskočeno\n"},
+      {kCzechMessages, "-s , '" TPM_FIXTURES_DIR "/windows1250.csv'",
+       "tpm-calc: vstup není v UTF-8; čte se jako Windows-1250 (jiné kódování zvolte přepínačem --encoding)\n"
+       "tpm-calc: 1 prázdný řádek přeskočen\n"},
+      {kCzechMessages, "/nonexistent/input.csv",
+       "tpm-calc: nelze otevřít /nonexistent/input.csv: No such file or directory\n"},
+      {kCzech, "--seed", "tpm-calc: --seed potřebuje číslo (viz tpm-calc --help)\n"},
+      {kCzechMessages, "--header maybe", "tpm-calc: --header přijímá auto, yes nebo no (viz tpm-calc --help)\n"},
+      {"LC_ALL=cs_CZ.NO-SUCH-CODESET ", "",
+       "tpm-calc: národní prostředí \"cs_CZ.NO-SUCH-CODESET\" nelze načíst, desetinný oddělovač je proto \".\"; "
+       "zadejte ho přepínačem --separator, nebo toto prostředí vygenerujte (dpkg-reconfigure locales)\n"},
+      // English where the first of them that is set names no Czech locale.
+      {"LC_ALL= LC_MESSAGES= LANG=C.UTF-8 ", "--seed", "tpm-calc: --seed needs a value (see tpm-calc --help)\n"},
+      {"LC_ALL=C.UTF-8 LC_MESSAGES=cs_CZ.UTF-8 ", "--seed", "tpm-calc: --seed needs a value (see tpm-calc --help)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings + c.arguments);
+    EXPECT_EQ(Errors(c.settings, c.arguments), c.expected);
+  }
+}
+
+TEST_F(TpmCalcInCzech, StandardOutputIsTheSameBytes) {
+  std::ofstream(dir_ / "trida.csv") << "Jméno;Osobní číslo\nAnna Nováková;1001\nBoris Malý;1002\n";
+  for (const std::string& arguments : {"-s , " + Quoted(path_), "-s , --report - " + WithEmptyRows(2),
+                                      std::string("-s , --moodle - --generate 3 --refused 1"),
+                                      "-s , --class " + Quoted(dir_ / "trida.csv")}) {
+    SCOPED_TRACE(arguments);
+    const ProgramRun english = Shell(std::string(kTpmCalc) + " " + arguments + " 2>/dev/null");
+    const ProgramRun czech = Shell(kCzech + std::string(kTpmCalc) + " " + arguments + " 2>/dev/null");
+    EXPECT_EQ(czech.status, english.status);
+    EXPECT_EQ(czech.output, english.output);
+  }
 }
 
 TEST_F(TpmCalcProgram, HelpVersionAndEmptyInput) {

@@ -15,6 +15,7 @@
 #include "documents/refusal_text.h"
 #include "documents/shift_title.h"
 #include "records/error_field.h"
+#include "texts/text.h"
 
 namespace tpm::cli {
 
@@ -302,10 +303,13 @@ class Handout : public ShiftDocument {
   // A browser needs much memory to lay out and print thousands of pages.
   void Finish(long shifts, std::size_t bytes) override {
     if (shifts <= kLargeReport) return;
-    std::fprintf(stderr,
-                 "tpm-calc: the handout has %ld shifts in %zu MiB of HTML; printing it needs a browser with at "
-                 "least that much memory to spare\n",
-                 shifts, (bytes + (1 << 20) - 1) >> 20);
+    const std::string warning =
+        Say({"the handout has {1} in {2} MiB of HTML; printing it needs a browser with at least that much memory "
+             "to spare",
+             "podklady mají {1} v {2} MiB HTML; k jejich tisku je potřeba prohlížeč, který má alespoň tolik "
+             "volné paměti"},
+            {Count(shifts, {"shift", "shifts", "směnu", "směny", "směn"}), std::to_string((bytes + (1 << 20) - 1) >> 20)});
+    std::fprintf(stderr, "tpm-calc: %s\n", warning.c_str());
   }
 
  private:

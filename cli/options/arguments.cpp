@@ -9,6 +9,7 @@
 
 #include "options/cli_error.h"
 #include "options/option_table.h"
+#include "texts/text.h"
 
 namespace tpm::cli {
 
@@ -58,10 +59,14 @@ std::string Flag(const OptionDefinition& option) { return "--" + std::string(opt
 // argument it stopped at.
 CliError NotTaken(int returned, const char* given) {
   const OptionDefinition* option = GetoptTable::Find(optopt);
-  if (returned == ':' && option != nullptr) return CliError::Usage(Flag(*option) + " needs " + std::string(option->needs));
-  if (option != nullptr) return CliError::Usage(Flag(*option) + " takes no value");  // as in --help=x
-  if (optopt != 0) return CliError::Usage("unknown option -" + std::string(1, static_cast<char>(optopt)));
-  return CliError::Usage("unknown option " + std::string(given));
+  if (returned == ':' && option != nullptr) {
+    return CliError::Usage(Say({"{1} needs {2}", "{1} potřebuje {2}"}, {Flag(*option), Say(option->needs)}));
+  }
+  if (option != nullptr) {  // as in --help=x
+    return CliError::Usage(Say({"{1} takes no value", "{1} se píše bez hodnoty"}, {Flag(*option)}));
+  }
+  const std::string unknown = optopt != 0 ? "-" + std::string(1, static_cast<char>(optopt)) : std::string(given);
+  return CliError::Usage(Say({"unknown option {1}", "neznámý přepínač {1}"}, {unknown}));
 }
 
 }  // namespace
@@ -86,10 +91,17 @@ namespace {
 // The shifts the arguments ask to make, if any, and what they are called.
 std::optional<MadeShifts> Made(const Arguments& arguments) {
   const int sources = (arguments.generate ? 1 : 0) + (arguments.classList ? 1 : 0) + (arguments.variant ? 1 : 0);
-  if (sources > 1) throw CliError::Usage("one of --generate, --class and --variant at a time");
-  if (sources == 1 && !arguments.files.empty()) throw CliError::Usage("--generate, --class and --variant read no FILE");
+  if (sources > 1) {
+    throw CliError::Usage(Say({"one of --generate, --class and --variant at a time",
+                               "zadejte jen jedno z --generate, --class a --variant"}));
+  }
+  if (sources == 1 && !arguments.files.empty()) {
+    throw CliError::Usage(Say({"--generate, --class and --variant read no FILE",
+                               "s --generate, --class a --variant se nezadává žádný FILE"}));
+  }
   if ((arguments.seed || arguments.refused) && !arguments.generate && !arguments.classList) {
-    throw CliError::Usage("--seed and --refused go with --generate or --class");
+    throw CliError::Usage(Say({"--seed and --refused go with --generate or --class",
+                               "--seed a --refused patří k --generate nebo --class"}));
   }
   if (sources == 0) return std::nullopt;
   MadeShifts made;
@@ -99,7 +111,9 @@ std::optional<MadeShifts> Made(const Arguments& arguments) {
   if (arguments.generate) {
     made.generator.count = *arguments.generate;
     made.category = seed;
-    if (made.generator.refused > made.generator.count) throw CliError::Usage("--refused cannot exceed the number of shifts");
+    if (made.generator.refused > made.generator.count) {
+      throw CliError::Usage(Say({"--refused cannot exceed the number of shifts", "--refused nesmí být větší než počet směn"}));
+    }
   } else if (arguments.classList) {
     made.from = MadeShifts::From::ClassList;
     made.classList = *arguments.classList;
@@ -120,14 +134,15 @@ Request Resolve(const Arguments& arguments, char32_t localeSeparator) {
   const char32_t separator = arguments.separator.value_or(localeSeparator);
   std::optional<MadeShifts> made = Made(arguments);
   const bool worksheet = arguments.page && arguments.page->kind == DocumentKind::Worksheet;
-  if (arguments.site && !worksheet) throw CliError::Usage("--site goes with --worksheet");
+  if (arguments.site && !worksheet) throw CliError::Usage(Say({"--site goes with --worksheet", "--site patří k --worksheet"}));
   if (made && made->from == MadeShifts::From::Generator && !arguments.page) {
     return GenerateRequest{made->generator, arguments.delimiter, separator, arguments.bom == MarkMode::Yes};
   }
   if (made && made->from == MadeShifts::From::Generator && made->generator.count > kMaxGeneratedOnPage) {
-    throw CliError::Usage("--generate with a page takes at most " + std::to_string(kMaxGeneratedOnPage) + " shifts");
+    throw CliError::Usage(Say({"--generate with a page takes at most {1}", "--generate se stránkou dovoluje nejvýše {1}"},
+                              {Count(kMaxGeneratedOnPage, {"shift", "shifts", "směnu", "směny", "směn"})}));
   }
-  if (arguments.files.size() > 1) throw CliError::Usage("at most one FILE");
+  if (arguments.files.size() > 1) throw CliError::Usage(Say({"at most one FILE", "nejvýše jeden FILE"}));
   ComputeRequest request;
   request.read = ReadOptions{arguments.delimiter, separator, arguments.header};
   request.encoding = arguments.encoding;

@@ -8,6 +8,7 @@
 #include "options/value_syntax.h"
 #include "calc/decimal_separator.h"
 #include "records/variant_code.h"
+#include "texts/text.h"
 
 namespace tpm::cli {
 
@@ -19,18 +20,19 @@ constexpr std::string_view kEncodings[] = {"utf-8", "windows-1250", "iso-8859-2"
 constexpr unsigned long long kMaxShifts = 100'000'000;
 constexpr unsigned long long kMaxSeed = ~0ULL;
 
-// "auto, yes or no"
+// "auto, yes or no"; in Czech "auto, yes nebo no"
 std::string Listed(std::span<const std::string_view> choices) {
   std::string text;
   for (std::size_t i = 0; i < choices.size(); ++i) {
-    text += i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ";
+    text += i == 0 ? "" : i + 1 == choices.size() ? Pick({" or ", " nebo "}) : ", ";
     text += choices[i];
   }
   return text;
 }
 
-[[noreturn]] void Refuse(std::string_view flag, std::string_view what) {
-  throw CliError::Usage(std::string(flag) + " takes " + std::string(what));
+// `what` is in the message language already.
+[[noreturn]] void Refuse(std::string_view flag, const std::string& what) {
+  throw CliError::Usage(Say({"{1} takes {2}", "{1} přijímá {2}"}, {flag, what}));
 }
 
 // The position of `value` among kModes, as the mode enumerations list them.
@@ -44,14 +46,18 @@ Mode TakeMode(std::string_view flag, std::string_view value) {
 
 void TakeSeparator(Arguments& arguments, std::string_view flag, const char* value) {
   arguments.separator = ParseSeparatorOption(value);
-  if (!arguments.separator) Refuse(flag, kUsableSeparatorRule);
+  if (!arguments.separator) {
+    Refuse(flag, Say({kUsableSeparatorRule, "jeden znak, který není číslice, znaménko, mezera ani písmeno exponentu"}));
+  }
 }
 
 void TakeDelimiter(Arguments& arguments, std::string_view flag, const char* value) {
   const std::optional<char> delimiter = ParseDelimiterOption(value);
   if (!delimiter) {
-    Refuse(flag, "one ASCII character that is no quote, line break, digit, sign or exponent letter, or tab, \\t, "
-                 "semicolon, comma");
+    Refuse(flag, Say({"one ASCII character that is no quote, line break, digit, sign or exponent letter, or tab, "
+                      "\\t, semicolon, comma",
+                      "jeden znak ASCII, který není uvozovka, konec řádku, číslice, znaménko ani písmeno exponentu, "
+                      "nebo tab, \\t, semicolon, comma"}));
   }
   arguments.delimiter = *delimiter;
 }
@@ -71,42 +77,57 @@ void TakeBom(Arguments& arguments, std::string_view flag, const char* value) {
 
 template <DocumentKind kind>
 void TakePage(Arguments& arguments, std::string_view flag, const char* value) {
-  if (arguments.page) throw CliError::Usage("one of --report, --worksheet, --key and --moodle at a time");
-  if (*value == '\0') Refuse(flag, "a file name");
+  if (arguments.page) {
+    throw CliError::Usage(Say({"one of --report, --worksheet, --key and --moodle at a time",
+                               "zadejte jen jedno z --report, --worksheet, --key a --moodle"}));
+  }
+  if (*value == '\0') Refuse(flag, Say({"a file name", "název souboru"}));
   arguments.page = PageRequest{kind, value};
 }
 
 void TakeGenerate(Arguments& arguments, std::string_view flag, const char* value) {
   const std::optional<unsigned long long> count = ParseWholeNumber(value, kMaxShifts);
-  if (!count) Refuse(flag, "a number of shifts, 0 to " + std::to_string(kMaxShifts));
+  if (!count) Refuse(flag, Say({"a number of shifts, 0 to {1}", "počet směn od 0 do {1}"}, {std::to_string(kMaxShifts)}));
   arguments.generate = static_cast<long>(*count);
 }
 
 void TakeSeed(Arguments& arguments, std::string_view flag, const char* value) {
   arguments.seed = ParseWholeNumber(value, kMaxSeed);
-  if (!arguments.seed) Refuse(flag, "a whole number, 0 to " + std::to_string(kMaxSeed));
+  if (!arguments.seed) {
+    Refuse(flag, Say({"a whole number, 0 to {1}", "celé číslo od 0 do {1}"}, {std::to_string(kMaxSeed)}));
+  }
 }
 
 void TakeRefused(Arguments& arguments, std::string_view flag, const char* value) {
   const std::optional<unsigned long long> refused = ParseWholeNumber(value, kMaxGeneratedRefusals);
-  if (!refused) Refuse(flag, "0 to 4, one shift for each condition that can refuse");
+  if (!refused) {
+    Refuse(flag, Say({"0 to 4, one shift for each condition that can refuse",
+                      "0 až 4, po jedné směně za každou podmínku, kvůli které se výpočet odmítá"}));
+  }
   arguments.refused = static_cast<int>(*refused);
 }
 
 void TakeClass(Arguments& arguments, std::string_view flag, const char* value) {
-  if (*value == '\0') Refuse(flag, "a file name");
+  if (*value == '\0') Refuse(flag, Say({"a file name", "název souboru"}));
   arguments.classList = value;
 }
 
 void TakeVariant(Arguments& arguments, std::string_view flag, const char* value) {
-  if (!ParseCode(value)) Refuse(flag, "a variant code of nine characters, such as 1BS-TJD-MRA, as printed");
+  if (!ParseCode(value)) {
+    Refuse(flag, Say({"a variant code of nine characters, such as 1BS-TJD-MRA, as printed",
+                      "kód varianty o devíti znacích, tak jak je vytištěný, např. 1BS-TJD-MRA"}));
+  }
   arguments.variant = value;
 }
 
 void TakeSite(Arguments& arguments, std::string_view flag, const char* value) {
   const std::string_view site = value;
-  if (!site.starts_with("https://") && !site.starts_with("http://")) Refuse(flag, "an address starting https://");
-  if (site.find_first_of(" \"<>\\") != std::string_view::npos) Refuse(flag, "an address without spaces or quotes");
+  if (!site.starts_with("https://") && !site.starts_with("http://")) {
+    Refuse(flag, Say({"an address starting https://", "adresu začínající https://"}));
+  }
+  if (site.find_first_of(" \"<>\\") != std::string_view::npos) {
+    Refuse(flag, Say({"an address without spaces or quotes", "adresu bez mezer a uvozovek"}));
+  }
   arguments.site = value;
 }
 
@@ -122,7 +143,7 @@ void TakeVersion(Arguments& arguments, std::string_view /*flag*/, const char* /*
 // line of it to a line of the help; the manual paragraph follows the names
 // on the manual page.
 constexpr OptionDefinition kOptions[] = {
-    {"separator", 's', "C", "a character",
+    {"separator", 's', "C", {"a character", "znak"},
       "decimal separator, exactly one character; default: the\n"
       "one of your regional settings (LC_ALL, LC_NUMERIC, LANG),\n"
       "or \".\" with a warning when that locale cannot be loaded",
@@ -132,7 +153,7 @@ exponent letter. The default is the separator of your regional settings
 locale they name cannot be loaded (it was never generated on this machine), a
 warning on standard error says so.)roff",
       TakeSeparator, kReadingLine | kGeneratingLine},
-    {"delimiter", 'd', "D", "a character",
+    {"delimiter", 'd', "D", {"a character", "znak"},
       "CSV field delimiter, one ASCII character or tab,\n"
       "\\t, semicolon, comma, but no quote, digit, sign or\n"
       "exponent letter; default \";\"",
@@ -149,14 +170,14 @@ says so once on standard error.
 The default is ";", the usual delimiter where the decimal
 separator is a comma.)roff",
       TakeDelimiter, kReadingLine | kGeneratingLine, kDelimiterNames},
-    {"header", 0, "H", "a value",
+    {"header", 0, "H", {"a value", "hodnotu"},
       "auto (default): the first record is a header when none\n"
       "of its fields reads as a number; yes; no",
       R"roff(\fBauto\fR (the default): the first record is the header when none of
 its fields reads as a number; \fByes\fR: the first record is the header;
 \fBno\fR: there is no header.)roff",
       TakeHeader, kReadingLine, kModes},
-    {"encoding", 'e', "E", "a value",
+    {"encoding", 'e', "E", {"a value", "název kódování"},
       "utf-8, windows-1250 or iso-8859-2; default: UTF-8, or\n"
       "Windows-1250 (with a note) when the first 64 KiB are\n"
       "not UTF-8; a byte order mark decides over it",
@@ -170,7 +191,7 @@ decides over this option. In UTF\-8 input a malformed sequence
 becomes U+FFFD, so a label shows it and a number holding it is an error; so
 does a byte that Windows\-1250 leaves undefined.)roff",
       TakeEncoding, kReadingLine, kEncodings},
-    {"bom", 0, "B", "a value",
+    {"bom", 0, "B", {"a value", "hodnotu"},
       "the CSV output's UTF-8 byte order mark: auto (default):\n"
       "when the input had a mark or was not UTF-8; yes; no",
       R"roff(Whether the CSV output (also of \fB\-\-generate\fR) starts with a UTF\-8 byte order
@@ -181,33 +202,33 @@ Windows\-1250 and shows "Sm\[u00C4]\[u203A]na" for "Sm\[u011B]na"; LibreOffice a
 character set in its import dialog and needs no mark. For \fB\-\-generate\fR,
 auto writes no mark.)roff",
       TakeBom, kReadingLine | kGeneratingLine, kModes},
-    {"report", 'r', "OUT", "a file name",
+    {"report", 'r', "OUT", {"a file name", "název souboru"},
       "write the HTML handout to OUT instead of CSV output\n"
       "(OUT \"-\" for this and the next two: standard output)",
       R"roff(Write the HTML handout to \fIOUT\fR instead of CSV to standard output;
 \fB\-\fR writes it to standard output.)roff",
       TakePage<DocumentKind::Handout>},
-    {"worksheet", 'w', "OUT", "a file name",
+    {"worksheet", 'w', "OUT", {"a file name", "název souboru"},
       "write the exercise sheet to OUT",
       R"roff(Write the exercise sheet to \fIOUT\fR.)roff",
       TakePage<DocumentKind::Worksheet>},
-    {"key", 'k', "OUT", "a file name",
+    {"key", 'k', "OUT", {"a file name", "název souboru"},
       "write the answer key to OUT",
       R"roff(Write the answer key to \fIOUT\fR.)roff",
       TakePage<DocumentKind::AnswerKey>},
-    {"moodle", 'm', "OUT", "a file name",
+    {"moodle", 'm', "OUT", {"a file name", "název souboru"},
       "write a Moodle XML question bank to OUT",
       R"roff(Write a Moodle XML question bank to \fIOUT\fR: a question for each shift,
 see \fBMOODLE\fR below.)roff",
       TakePage<DocumentKind::Moodle>},
-    {"generate", 'g', "N", "a value",
+    {"generate", 'g', "N", {"a value", "počet směn"},
       "write N generated shifts instead of reading any;\n"
       "with a page option (N at most 10000), the page of them",
       R"roff(Write \fIN\fR generated shifts (0 to 100000000) to standard output, or with
 \fB\-\-report\fR, \fB\-\-worksheet\fR, \fB\-\-key\fR or \fB\-\-moodle\fR (\fIN\fR at most
 10000) that page of them; see \fBGENERATED SHIFTS\fR below.)roff",
       TakeGenerate, kNoUsageLine, {}, kMaxShifts},
-    {"class", 'c', "LIST", "a file name",
+    {"class", 'c', "LIST", {"a file name", "název souboru"},
       "give each student of the class list LIST (CSV) a\n"
       "generated shift; writes name, code and outcome, or a page",
       R"roff(Give each student of the class list \fILIST\fR (CSV, read as shift files
@@ -216,23 +237,23 @@ name, the variant code, the outcome and the eleven indicator texts), or
 with a page option the page: a worksheet page per student, the key by name
 and by code, a Moodle question per student. See \fBCLASS LISTS\fR below.)roff",
       TakeClass},
-    {"variant", 'V', "CODE", "a code",
+    {"variant", 'V', "CODE", {"a code", "kód varianty"},
       "rebuild the generated shift of a variant code",
       R"roff(Rebuild the generated shift that the variant code \fICODE\fR stands for,
 and write its outcome as CSV, or with a page option its page, so that
 anyone can check a student's shift.)roff",
       TakeVariant},
-    {"seed", 0, "S", "a value",
+    {"seed", 0, "S", {"a value", "číslo"},
       "the generator's seed, 0 to 18446744073709551615; default 1",
       R"roff(The generator's seed, a whole number from 0 to 18446744073709551615;
 the default is 1.)roff",
       TakeSeed, kGeneratingLine | kClassLine, {}, kMaxSeed},
-    {"refused", 0, "K", "a value",
+    {"refused", 0, "K", {"a value", "číslo"},
       "how many generated shifts are refused, 0 to 4; default 0",
       R"roff(How many generated shifts are refused, 0 to 4 and at most \fIN\fR (or the
 number of students); the default is 0.)roff",
       TakeRefused, kGeneratingLine | kClassLine, {}, kMaxGeneratedRefusals},
-    {"site", 0, "URL", "an address",
+    {"site", 0, "URL", {"an address", "adresu"},
       "the published address of the check page, for the QR\n"
       "codes of worksheet pages of shifts with variant codes",
       R"roff(The address where the browser edition is published, such as
@@ -242,11 +263,11 @@ its variant. Without it, the QR code holds the relative link
 kontrola.html?kod=\fICODE\fR, which works where the worksheet lies beside
 the published pages.)roff",
       TakeSite},
-    {"help", 'h', "", "",
+    {"help", 'h', "", {},
       "show this help",
       R"roff(Show a short help and exit.)roff",
       TakeHelp},
-    {"version", 0, "", "",
+    {"version", 0, "", {},
       "show the version",
       R"roff(Show the version and exit.)roff",
       TakeVersion},

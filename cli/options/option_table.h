@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "options/arguments.h"
+#include "texts/text.h"
 
 namespace tpm::cli {
 
@@ -19,7 +20,7 @@ struct OptionDefinition {
   std::string_view name;    // the long name without "--": "separator"
   char letter;              // the short name: 's' for -s; 0 for none
   std::string_view value;   // the value's name in the help, "C"; empty when it takes none
-  std::string_view needs;   // how a missing value is named: "a character" in "--separator needs a character"
+  Text needs;               // how a missing value is named: "a character" in "--separator needs a character"
   std::string_view help;    // the --help text beside the names, its lines as laid out there
   std::string_view manual;  // the manual page's paragraph, in roff
   // Stores the value (nullptr for an option without one) in `arguments`;

@@ -12,6 +12,7 @@
 #include "records/error_field.h"
 #include "records/output_buffer.h"
 #include "records/repeated_text.h"
+#include "texts/text.h"
 
 namespace tpm::cli {
 
@@ -43,14 +44,16 @@ TextForm OutputForm(TextForm form, std::optional<bool> byteOrderMark) {
 }
 
 // Why a shift that gives an error stops a worksheet or key: its line, the
-// field whose text the error quotes (its symbol and caption), and the error.
+// field whose text the error quotes (its symbol and caption), and the error
+// as the output would show it.
 std::string RefusedError(const Shift& shift, const EvaluationError& error) {
   std::string field;
   if (const std::optional<InputField> quoted = FieldQuotedBy(shift, error.text)) {
-    field = ", field " + std::string(kInputs[*quoted].symbol) + " (" + std::string(kInputs[*quoted].caption) + ")";
+    field = Say({", field {1} ({2})", ", pole {1} ({2}),"}, {kInputs[*quoted].symbol, kInputs[*quoted].caption});
   }
-  return "the record on line " + std::to_string(shift.line) + field + " gives an error, and no worksheet or key "
-         "takes one: " + ValidUtf8Text(error.text);
+  return Say({"the record on line {1}{2} gives an error, and no worksheet or key takes one: {3}",
+              "záznam na řádku {1}{2} končí chybou a pracovní list ani klíč chybné záznamy nepřijímají: {3}"},
+             {std::to_string(shift.line), field, ValidUtf8Text(error.text)});
 }
 
 TableRecord Taken(ShiftTable& table, const CsvRecord& record) {
@@ -114,7 +117,8 @@ BatchEnd WriteShiftDocument(std::FILE* in, std::FILE* out, const ReadOptions& op
   if (!formTold) document.TakeForm(OutputForm(reader.Form(), byteOrderMark));
   document.End(output.Text(), table, shifts);
   if (const long empty = table.EmptyRecords() + reader.BlankLines(); empty > 0) {
-    std::fprintf(stderr, "tpm-calc: %ld empty %s skipped\n", empty, empty == 1 ? "row" : "rows");
+    Tell(Count(empty, {"empty row skipped", "empty rows skipped", "prázdný řádek přeskočen",
+                       "prázdné řádky přeskočeny", "prázdných řádků přeskočeno"}));
   }
   const bool written = output.Flush();
   if (reader.ReadFailed()) return BatchEnd::ReadFailed;

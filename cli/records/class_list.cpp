@@ -7,6 +7,7 @@
 
 #include "records/column_names.h"
 #include "records/csv_reader.h"
+#include "texts/text.h"
 
 namespace tpm::cli {
 
@@ -81,7 +82,11 @@ std::variant<std::vector<Student>, std::string> ReadClassList(std::FILE* in, cha
   std::optional<ClassColumns> columns;
   bool first = true;
   for (CsvRecord record; reader.Next(record);) {
-    if (record.malformed) return "the class list's record on line " + std::to_string(record.line) + " has broken quoting";
+    if (record.malformed) {
+      return Say({"the class list's record on line {1} has broken quoting",
+                  "záznam seznamu třídy na řádku {1} má porušené uvozovky"},
+                 {std::to_string(record.line)});
+    }
     if (std::exchange(first, false)) {
       columns = HeaderColumns(record.fields);
       if (columns) continue;
@@ -90,8 +95,8 @@ std::variant<std::vector<Student>, std::string> ReadClassList(std::FILE* in, cha
     Student student = StudentOf(record.fields, *columns);
     if (!student.name.empty()) students.push_back(std::move(student));
   }
-  if (reader.ReadFailed()) return std::string("cannot read the class list");
-  if (students.empty()) return std::string("the class list names no student");
+  if (reader.ReadFailed()) return Say({"cannot read the class list", "seznam třídy nelze přečíst"});
+  if (students.empty()) return Say({"the class list names no student", "seznam třídy neobsahuje žádného studenta"});
   return students;
 }
 

@@ -5,6 +5,7 @@
 
 #include "calc/utf8.h"
 #include "records/repeated_text.h"
+#include "texts/text.h"
 
 namespace tpm::cli {
 
@@ -85,7 +86,7 @@ std::string Quoted(std::string_view text) {
 }
 
 std::string InputNames(InputField field) {
-  return std::string(kInputs[field].symbol) + " or " + Quoted(kInputs[field].Name());
+  return Say({"{1} or {2}", "{1} nebo {2}"}, {kInputs[field].symbol, Quoted(kInputs[field].Name())});
 }
 
 // "the header lacks Torg or "Organizační (výrobní) prostoje"" for the
@@ -98,12 +99,15 @@ std::string Missing(const EnumArray<InputField, bool>& seen) {
     if (seen[field]) continue;
     text += (text.empty() ? "" : ", ") + (inFull ? InputNames(field) : std::string(kInputs[field].symbol));
   }
-  return "the header lacks " + text + " (a column is named by the input's symbol or its caption as the window "
-         "shows it, with or without the unit; case, accents, spaces and \"_\" aside)";
+  return Say({"the header lacks {1} (a column is named by the input's symbol or its caption as the window shows it, "
+              "with or without the unit; case, accents, spaces and \"_\" aside)",
+              "v záhlaví chybí {1} (sloupec se jmenuje symbolem vstupní hodnoty nebo jejím popisem, jak je ukazuje "
+              "okno kalkulačky, s jednotkou i bez ní; na velikosti písmen, diakritice, mezerách a \"_\" nezáleží)"},
+             {text});
 }
 
 std::string ColumnNamed(std::size_t index, std::string_view name) {
-  return "column " + std::to_string(index + 1) + " of the header, " + Quoted(name) + ",";
+  return Say({"column {1} of the header, {2},", "sloupec {1} záhlaví, {2},"}, {std::to_string(index + 1), Quoted(name)});
 }
 
 // The label column among the columns that name no input.
@@ -176,7 +180,10 @@ ColumnLayout DefaultLayout(bool labelled) {
 }
 
 std::variant<ColumnLayout, std::string> MatchHeader(std::span<const std::string> fields, std::size_t fieldCount) {
-  if (fieldCount != fields.size()) return std::string("the header has more than " + std::to_string(fields.size()) + " columns");
+  if (fieldCount != fields.size()) {
+    return Say({"the header has more than {1}", "záhlaví má víc než {1}"},
+               {Count(static_cast<long>(fields.size()), {"column", "columns", "sloupec", "sloupce", "sloupců"})});
+  }
   ColumnLayout layout;
   layout.count = fields.size();
   EnumArray<InputField, bool> seen{};
@@ -188,11 +195,12 @@ std::variant<ColumnLayout, std::string> MatchHeader(std::span<const std::string>
       layout.code = i;
     } else if (!field) {
       if (IsLabelColumnName(fields[i]) && std::exchange(labelNamed, true)) {
-        return ColumnNamed(i, fields[i]) + " names the label column again";
+        return Say({"{1} names the label column again", "{1} je znovu sloupec s označením směn"},
+                   {ColumnNamed(i, fields[i])});
       }
       others.push_back(i);
     } else if (seen[*field]) {
-      return ColumnNamed(i, fields[i]) + " names " + std::string(kInputs[*field].symbol) + " again";
+      return Say({"{1} names {2} again", "{1} je znovu {2}"}, {ColumnNamed(i, fields[i]), kInputs[*field].symbol});
     } else {
       seen[*field] = true;
       layout.input[*field] = i;
@@ -204,7 +212,10 @@ std::variant<ColumnLayout, std::string> MatchHeader(std::span<const std::string>
     // there are more of them than inputs missing.
     const std::optional<std::size_t> label = others.size() > missing ? LabelColumn(others, fields) : std::nullopt;
     for (std::size_t i : others) {
-      if (i != label && !IsLabelColumnName(fields[i]) && !ColumnKey(fields[i]).empty()) return ColumnNamed(i, fields[i]) + " names no input; " + Missing(seen);
+      if (i != label && !IsLabelColumnName(fields[i]) && !ColumnKey(fields[i]).empty()) {
+        return Say({"{1} names no input; {2}", "{1} nepatří žádné vstupní hodnotě; {2}"},
+                   {ColumnNamed(i, fields[i]), Missing(seen)});
+      }
     }
     return Missing(seen);
   }
@@ -216,7 +227,9 @@ std::variant<ColumnLayout, std::string> MatchHeader(std::span<const std::string>
 }
 
 std::string LeftOutNote(const ColumnLayout& layout, std::span<const std::string> fields) {
-  std::string note = layout.leftOut.size() == 1 ? "column left out, naming no input:" : "columns left out, naming no input:";
+  std::string note = Say(layout.leftOut.size() == 1
+                             ? Text{"column left out, naming no input:", "vynechán sloupec, který nepatří žádné vstupní hodnotě:"}
+                             : Text{"columns left out, naming no input:", "vynechány sloupce, které nepatří žádné vstupní hodnotě:"});
   for (std::size_t i = 0; i < layout.leftOut.size(); ++i) {
     const std::size_t column = layout.leftOut[i];
     note += (i == 0 ? " " : ", ") + std::to_string(column + 1);

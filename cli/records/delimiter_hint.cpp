@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "calc/input_field.h"
+#include "texts/text.h"
 
 namespace tpm::cli {
 
@@ -54,7 +55,7 @@ bool SplitNumbers(const CsvRecord& record) {
 }
 
 std::string DelimiterName(char delimiter) {
-  if (delimiter == '\t') return "a tab";
+  if (delimiter == '\t') return Say({"a tab", "tabulátor"});
   std::string name = "\"";
   name += delimiter;
   name += '"';
@@ -90,17 +91,19 @@ std::optional<std::string> DelimiterHint::Decide() {
   if (allOneField_ && candidates > 0) {
     for (std::size_t i = 0; i < kCandidates.size(); ++i) {
       if (candidates & (1 << i)) {
-        return "every record has one field holding " + DelimiterName(kCandidates[i]) +
-               ": perhaps the records are delimited by it (--delimiter " +
-               (kCandidates[i] == '\t' ? std::string("tab") : std::string(1, kCandidates[i])) +
-               ")";
+        return Say({"every record has one field holding {1}: perhaps the records are delimited by it (--delimiter {2})",
+                    "každý záznam má jen jedno pole a v něm {1}: možná jsou jím pole oddělena (--delimiter {2})"},
+                   {DelimiterName(kCandidates[i]),
+                    kCandidates[i] == '\t' ? std::string("tab") : std::string(1, kCandidates[i])});
       }
     }
   }
   if (allSplitNumbers_ && delimiter_ != ';') {
-    return "the records have more than twelve fields, as if " + DelimiterName(delimiter_) +
-           " were also the decimal separator of their numbers: write them with \";\" between fields and "
-           "use --delimiter \";\"";
+    return Say({"the records have more than twelve fields, as if {1} were also the decimal separator of their "
+                "numbers: write them with \";\" between fields and use --delimiter \";\"",
+                "záznamy mají víc než dvanáct polí, jako by {1} byl i desetinným oddělovačem jejich čísel: uložte je "
+                "se středníkem \";\" mezi poli a použijte --delimiter \";\""},
+               {DelimiterName(delimiter_)});
   }
   return std::nullopt;
 }

@@ -4,6 +4,7 @@
 
 #include "calc/utf8.h"
 #include "records/repeated_text.h"
+#include "texts/text.h"
 
 namespace tpm::cli {
 
@@ -84,9 +85,12 @@ std::string Quoted(const std::string& entry) {
   return "\"" + ValidUtf8Text(text) + (text.size() < entry.size() ? "\u2026\"" : "\"");
 }
 
-constexpr std::string_view kSaveUnformatted =
-    ", which the calculator does not read as numbers: save the spreadsheet with its numbers unformatted "
-    "(in LibreOffice Calc, untick \"Uložit obsah buněk jak je zobrazen\", \"Save cell content as shown\")";
+// Formatted numbers and the way out: "the entries hold {1}, which ...".
+constexpr Text kSaveUnformatted{
+    "the entries hold {1}, which the calculator does not read as numbers: save the spreadsheet with its numbers "
+    "unformatted (in LibreOffice Calc, untick \"Uložit obsah buněk jak je zobrazen\", \"Save cell content as shown\")",
+    "zadané hodnoty obsahují {1}, což kalkulačka nečte jako čísla: uložte tabulku s čísly bez formátování "
+    "(v LibreOffice Calc zrušte zaškrtnutí \"Uložit obsah buněk jak je zobrazen\")"};
 
 }  // namespace
 
@@ -125,17 +129,24 @@ std::vector<std::string> EntryHint::Decide() {
   decided_ = true;
   std::vector<std::string> hints;
   std::vector<std::string> formatted;
-  if (everyShift_[kGrouped]) formatted.push_back("digits grouped by spaces, as " + example_[kGrouped]);
-  if (everyShift_[kUnit]) formatted.push_back("a unit or currency after the number, as " + example_[kUnit]);
-  if (!formatted.empty()) {
-    std::string text = "the entries hold " + formatted[0];
-    if (formatted.size() > 1) text += ", and " + formatted[1];
-    hints.push_back(text + std::string(kSaveUnformatted));
+  if (everyShift_[kGrouped]) {
+    formatted.push_back(Say({"digits grouped by spaces, as {1}", "číslice seskupené mezerami, jako {1}"},
+                            {example_[kGrouped]}));
+  }
+  if (everyShift_[kUnit]) {
+    formatted.push_back(Say({"a unit or currency after the number, as {1}", "jednotku nebo měnu za číslem, jako {1}"},
+                            {example_[kUnit]}));
+  }
+  if (formatted.size() == 1) hints.push_back(Say(kSaveUnformatted, {formatted[0]}));
+  if (formatted.size() == 2) {
+    hints.push_back(Say(kSaveUnformatted, {Say({"{1}, and {2}", "{1} a {2}"}, {formatted[0], formatted[1]})}));
   }
   if (everyShift_[kOtherMark]) {
     const std::string name(1, otherMark_);
-    hints.push_back("the entries write decimals with \"" + name + "\", as " + example_[kOtherMark] +
-                    ": read them with --separator " + name);
+    hints.push_back(Say({"the entries write decimals with \"{1}\", as {2}: read them with --separator {1}",
+                         "zadané hodnoty oddělují desetinná místa znakem \"{1}\", jako {2}: načtěte je "
+                         "s --separator {1}"},
+                        {name, example_[kOtherMark]}));
   }
   return hints;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "calc/utf8.h"
+#include "texts/text.h"
 
 namespace tpm::cli {
 
@@ -288,20 +289,27 @@ std::FILE* OpenDecoded(std::FILE* in, std::optional<Encoding> encoding, std::str
     unit = mark->unit;
     const long line = from == nullptr ? FirstMalformedLine(start, cut) : 0;
     if (line > 0) {
-      note = "the input starts with a UTF-8 byte order mark, but line " + std::to_string(line) +
-             " holds bytes that are not UTF-8; each is read as U+FFFD";
+      note = Say({"the input starts with a UTF-8 byte order mark, but line {1} holds bytes that are not UTF-8; each "
+                  "is read as U+FFFD",
+                  "vstup začíná značkou pořadí bajtů (BOM) UTF-8, ale řádek {1} obsahuje bajty, které nejsou UTF-8; "
+                  "každý se čte jako U+FFFD"},
+                 {std::to_string(line)});
     } else if (encoding && IconvName(*encoding) != from) {
-      note = "the input starts with a " + std::string(mark->name) + " byte order mark and is read as " +
-             std::string(mark->name) + ", not as --encoding says";
+      note = Say({"the input starts with a {1} byte order mark and is read as {1}, not as --encoding says",
+                  "vstup začíná značkou pořadí bajtů (BOM) {1}, a proto se čte jako {1}, ne podle --encoding"},
+                 {mark->name});
     }
   } else if (!encoding && LargelyNul(start)) {
-    note = "the input is largely NUL bytes, as UTF-16 or UTF-32 without a byte order mark is; save it as UTF-8";
+    note = Say({"the input is largely NUL bytes, as UTF-16 or UTF-32 without a byte order mark is; save it as UTF-8",
+                "vstup je z velké části z bajtů NUL, jako bývá UTF-16 nebo UTF-32 bez značky pořadí bajtů (BOM); "
+                "uložte ho jako UTF-8"});
     return nullptr;
   } else {
     if (!encoding) {
       encoding = IsUtf8(start, cut) ? Encoding::Utf8 : Encoding::Windows1250;
       if (encoding == Encoding::Windows1250) {
-        note = "the input is not UTF-8; read as Windows-1250 (choose another with --encoding)";
+        note = Say({"the input is not UTF-8; read as Windows-1250 (choose another with --encoding)",
+                    "vstup není v UTF-8; čte se jako Windows-1250 (jiné kódování zvolte přepínačem --encoding)"});
       }
     }
     from = IconvName(*encoding);
@@ -312,7 +320,7 @@ std::FILE* OpenDecoded(std::FILE* in, std::optional<Encoding> encoding, std::str
   if (from != nullptr) {
     converter = iconv_open("UTF-8", from);
     if (converter == reinterpret_cast<iconv_t>(-1)) {
-      note = "the C library cannot convert " + std::string(from) + " to UTF-8 here";
+      note = Say({"the C library cannot convert {1} to UTF-8 here", "knihovna C zde neumí převést {1} do UTF-8"}, {from});
       return nullptr;
     }
   }

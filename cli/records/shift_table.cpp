@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "texts/text.h"
+
 namespace tpm::cli {
 
 namespace {
@@ -41,14 +43,23 @@ std::optional<TableRecord> ShiftTable::RepeatedHeader(std::span<const std::strin
   const std::variant<ColumnLayout, std::string> header = MatchHeader(fields, fieldCount);
   const auto* layout = std::get_if<ColumnLayout>(&header);
   if (layout == nullptr) return std::nullopt;
-  const std::string where = line > 0 ? "line " + std::to_string(line) : std::string("a later row");
+  const std::string where =
+      line > 0 ? Say({"line {1}", "řádek {1}"}, {std::to_string(line)}) : Say({"a later row", "pozdější řádek"});
   const ColumnLayout before = columns_ ? *columns_ : DefaultLayout(labels_.value_or(layout->label.has_value()));
   if (layout->count == before.count && layout->input == before.input && layout->label == before.label &&
       layout->code == before.code) {
-    return HeaderRecord{where + " repeats the header; skipped"};
+    return HeaderRecord{Say({"{1} repeats the header; skipped", "{1} opakuje záhlaví, je přeskočen"}, {where})};
   }
-  return TableProblem{where + " holds a header whose columns stand otherwise than " +
-                      (columns_ ? "in the first header" : "in the records before it, which have none")};
+  if (columns_) {
+    return TableProblem{Say({"{1} holds a header whose columns stand otherwise than in the first header",
+                             "{1} obsahuje záhlaví se sloupci v jiném pořadí než v prvním záhlaví"},
+                            {where})};
+  }
+  return TableProblem{Say({"{1} holds a header whose columns stand otherwise than in the records before it, which "
+                           "have none",
+                           "{1} obsahuje záhlaví se sloupci v jiném pořadí, než mají záznamy před ním, které záhlaví "
+                           "nemají"},
+                          {where})};
 }
 
 Shift ShiftTable::NextShift(long line) {

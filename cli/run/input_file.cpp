@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "options/cli_error.h"
+#include "texts/text.h"
 
 namespace tpm::cli {
 
@@ -13,7 +14,7 @@ InputFile::InputFile(const std::string& path) : path_(path), opened_(stdin) {
   if (path != "-") opened_ = std::fopen(path.c_str(), "rb");
   if (opened_ == nullptr) {
     const int error = errno;
-    throw CliError::Failure("cannot open " + path + ": " + std::strerror(error));
+    throw CliError::Failure(Say({"cannot open {1}: {2}", "nelze otevřít {1}: {2}"}, {path, std::strerror(error)}));
   }
   decoded_ = opened_;
 }
@@ -24,7 +25,7 @@ void InputFile::Decode(std::optional<Encoding> encoding, bool promptly) {
   std::string note;
   decoded_ = OpenDecoded(opened_, encoding, note, &form_, promptly);
   if (decoded_ == nullptr) {
-    throw CliError::Failure(note.empty() ? std::string("cannot convert the input to UTF-8") : note);
+    throw CliError::Failure(note.empty() ? Say({"cannot convert the input to UTF-8", "vstup nelze převést do UTF-8"}) : note);
   }
   if (!note.empty()) std::fprintf(stderr, "tpm-calc: %s\n", note.c_str());
 }

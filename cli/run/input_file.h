@@ -5,6 +5,7 @@
 #include <string>
 
 #include "records/input_encoding.h"
+#include "texts/text.h"
 
 namespace tpm::cli {
 
@@ -23,7 +24,7 @@ class InputFile {
   // The text to read: UTF-8, decoded once Decode has run.
   std::FILE* Stream() const { return decoded_; }
   // "standard input" or the path, for messages.
-  std::string Name() const { return path_ == "-" ? "standard input" : path_; }
+  std::string Name() const { return path_ == "-" ? Say({"standard input", "standardní vstup"}) : path_; }
   const std::string& Path() const { return path_; }
 
   // Reads the input through a decoder to UTF-8 (OpenDecoded), telling its

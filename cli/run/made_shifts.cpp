@@ -9,6 +9,7 @@
 #include "records/shift_generator.h"
 #include "records/variant_code.h"
 #include "run/input_file.h"
+#include "texts/text.h"
 
 namespace tpm::cli {
 
@@ -17,9 +18,12 @@ namespace {
 void AppendRecord(std::string& out, const std::string& label, const Variant& variant, const ReadOptions& read) {
   const std::optional<DrawnShift> shift = DrawShift(variant, read.separator);
   if (!shift) {
-    throw CliError::Failure("the code " + CodeText(variant) + " comes from generator version " +
-                            std::to_string(variant.version) + ", and this tpm-calc knows versions up to " +
-                            std::to_string(CurrentGeneratorVersion()) + "; a newer tpm-calc rebuilds it");
+    throw CliError::Failure(Say({"the code {1} comes from generator version {2}, and this tpm-calc knows versions up "
+                                 "to {3}; a newer tpm-calc rebuilds it",
+                                 "kód {1} pochází z generátoru verze {2}, tento tpm-calc zná verze jen do {3}; "
+                                 "směnu sestaví novější tpm-calc"},
+                                {CodeText(variant), std::to_string(variant.version),
+                                 std::to_string(CurrentGeneratorVersion())}));
   }
   const std::string code = CodeText(variant);
   std::vector<std::string_view> fields{label, code};
@@ -65,7 +69,10 @@ std::string MadeShiftsTable(const ComputeRequest& request, SourceForm& listForm)
   const std::vector<Student> students = ClassOf(request, listForm);
   GeneratorRequest generator = made.generator;
   generator.count = static_cast<long>(students.size());
-  if (generator.refused > generator.count) throw CliError::Usage("--refused cannot exceed the number of students");
+  if (generator.refused > generator.count) {
+    throw CliError::Usage(Say({"--refused cannot exceed the number of students",
+                               "--refused nesmí být větší než počet studentů"}));
+  }
   std::string out = Header("Jméno", read.delimiter);
   VariantSequence variants(generator);
   for (const Student& student : students) {

@@ -21,6 +21,7 @@
 #include "records/shift_generator.h"
 #include "run/input_file.h"
 #include "run/made_shifts.h"
+#include "texts/text.h"
 
 namespace tpm::cli {
 
@@ -28,12 +29,19 @@ namespace {
 
 constexpr int kFailed = 2;
 
+// "cannot write klic.html: No space left on device", or without a page file
+// the same of standard output. The C library's reason stays as it gives it.
+CliError CannotWrite(const std::optional<std::string>& pageFile, int error) {
+  if (!pageFile) {
+    return CliError::Failure(
+        Say({"cannot write standard output: {1}", "nelze zapisovat na standardní výstup: {1}"}, {std::strerror(error)}));
+  }
+  return CliError::Failure(Say({"cannot write {1}: {2}", "nelze zapsat soubor {1}: {2}"}, {*pageFile, std::strerror(error)}));
+}
+
 // Writes a text such as the help to standard output.
 void Show(const std::string& text) {
-  if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-    const int error = errno;
-    throw CliError::Failure(std::string("cannot write standard output: ") + std::strerror(error));
-  }
+  if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) throw CannotWrite(std::nullopt, errno);
 }
 
 // Numbers in the user's regional settings cannot be read where the C library
@@ -42,15 +50,18 @@ void Show(const std::string& text) {
 void WarnOfUnloadableLocale(char32_t separator) {
   std::string used;
   AppendUtf8(used, separator);
-  std::fprintf(stderr,
-               "tpm-calc: the locale \"%s\" cannot be loaded, so the decimal separator is \"%s\"; "
-               "give it with --separator, or generate the locale (dpkg-reconfigure locales)\n",
-               NumericLocaleName(), used.c_str());
+  const std::string warning =
+      Say({"the locale \"{1}\" cannot be loaded, so the decimal separator is \"{2}\"; "
+           "give it with --separator, or generate the locale (dpkg-reconfigure locales)",
+           "národní prostředí \"{1}\" nelze načíst, desetinný oddělovač je proto \"{2}\"; "
+           "zadejte ho přepínačem --separator, nebo toto prostředí vygenerujte (dpkg-reconfigure locales)"},
+          {NumericLocaleName(), used});
+  std::fprintf(stderr, "tpm-calc: %s\n", warning.c_str());
 }
 
 void Generate(const GenerateRequest& request) {
   if (!WriteGeneratedShifts(stdout, request.generator, request.delimiter, request.separator, request.byteOrderMark)) {
-    throw CliError::Failure(std::string("cannot write standard output: ") + std::strerror(errno));
+    throw CannotWrite(std::nullopt, errno);
   }
 }
 
@@ -76,7 +87,9 @@ void RefuseTellingIntoInput(const InputFile& input) {
   } else {
     ::close(STDERR_FILENO);
   }
-  throw CliError::Failure("standard error is the input file " + input.Name() + "; refusing to write into it");
+  throw CliError::Failure(Say({"standard error is the input file {1}; refusing to write into it",
+                               "standardní chybový výstup je vstupní soubor {1}; odmítám do něj zapisovat"},
+                              {input.Name()}));
 }
 
 // Refuses when the output is the input file itself, which would destroy it
@@ -84,12 +97,18 @@ void RefuseTellingIntoInput(const InputFile& input) {
 void RefuseWritingIntoInput(const InputFile& input, const ComputeRequest& request) {
   const int descriptor = ::fileno(input.Opened());
   if (!request.pageFile && SameRegularFile(descriptor, STDOUT_FILENO)) {
-    throw CliError::Failure(input.Path() == "-"
-                                ? std::string("standard output is the same file as standard input; refusing to write into it")
-                                : "standard output is the input file " + input.Path() + "; refusing to write into it");
+    throw CliError::Failure(
+        input.Path() == "-"
+            ? Say({"standard output is the same file as standard input; refusing to write into it",
+                   "standardní výstup je tentýž soubor jako standardní vstup; odmítám do něj zapisovat"})
+            : Say({"standard output is the input file {1}; refusing to write into it",
+                   "standardní výstup je vstupní soubor {1}; odmítám do něj zapisovat"},
+                  {input.Path()}));
   }
   if (request.pageFile && SameRegularFile(descriptor, request.pageFile->c_str())) {
-    throw CliError::Failure(*request.pageFile + " is the input file; refusing to overwrite it");
+    throw CliError::Failure(
+        Say({"{1} is the input file; refusing to overwrite it", "{1} je vstupní soubor; odmítám ho přepsat"},
+            {*request.pageFile}));
   }
 }
 
@@ -97,23 +116,18 @@ void RefuseWritingIntoInput(const InputFile& input, const ComputeRequest& reques
 std::optional<PageFile> CreatePage(const ComputeRequest& request) {
   if (!request.pageFile) return std::nullopt;
   std::optional<PageFile> page = PageFile::Create(*request.pageFile);
-  if (!page) {
-    const int error = errno;
-    throw CliError::Failure("cannot write " + *request.pageFile + ": " + std::strerror(error));
-  }
+  if (!page) throw CannotWrite(request.pageFile, errno);
   return page;
 }
 
 // How reading the input into the document ended, as the error it is, if any.
-void Finish(BatchEnd end, const InputFile& input, std::optional<PageFile>& page, const std::string& outputName) {
-  if (end == BatchEnd::InputRead && page && !page->Commit()) {
-    const int error = errno;
-    throw CliError::Failure("cannot write " + outputName + ": " + std::strerror(error));
-  }
+void Finish(BatchEnd end, const InputFile& input, std::optional<PageFile>& page,
+            const std::optional<std::string>& pageFile) {
+  if (end == BatchEnd::InputRead && page && !page->Commit()) throw CannotWrite(pageFile, errno);
   switch (end) {
     case BatchEnd::InputRead: return;
-    case BatchEnd::ReadFailed: throw CliError::Failure("cannot read " + input.Name());
-    case BatchEnd::WriteFailed: throw CliError::Failure("cannot write " + outputName + ": " + std::strerror(errno));
+    case BatchEnd::ReadFailed: throw CliError::Failure(Say({"cannot read {1}", "nelze přečíst {1}"}, {input.Name()}));
+    case BatchEnd::WriteFailed: throw CannotWrite(pageFile, errno);
     case BatchEnd::TableUnreadable: throw CliError::Told();
   }
 }
@@ -132,7 +146,7 @@ void Compute(const ComputeRequest& request, bool warnOfLocale) {
   const int error = errno;
   input.Close();
   errno = error;
-  Finish(end, input, page, request.pageFile.value_or("standard output"));
+  Finish(end, input, page, request.pageFile);
 }
 
 // Made shifts go through the same pipeline as read ones, from their table in memory.
@@ -147,7 +161,9 @@ void ComputeMade(ComputeRequest request, bool warnOfLocale) {
   if (request.made->from == MadeShifts::From::ClassList && request.pageFile) {
     InputFile list(request.made->classList);
     if (SameRegularFile(::fileno(list.Opened()), request.pageFile->c_str())) {
-      throw CliError::Failure(*request.pageFile + " is the class list; refusing to overwrite it");
+      throw CliError::Failure(
+          Say({"{1} is the class list; refusing to overwrite it", "{1} je seznam třídy; odmítám ho přepsat"},
+              {*request.pageFile}));
     }
   }
   std::FILE* in = ::fmemopen(table.data(), table.size(), "r");
@@ -159,11 +175,8 @@ void ComputeMade(ComputeRequest request, bool warnOfLocale) {
   const int error = errno;
   std::fclose(in);
   errno = error;
-  const std::string outputName = request.pageFile.value_or("standard output");
-  if (end == BatchEnd::InputRead && page && !page->Commit()) {
-    throw CliError::Failure("cannot write " + outputName + ": " + std::strerror(errno));
-  }
-  if (end == BatchEnd::WriteFailed) throw CliError::Failure("cannot write " + outputName + ": " + std::strerror(error));
+  if (end == BatchEnd::InputRead && page && !page->Commit()) throw CannotWrite(request.pageFile, errno);
+  if (end == BatchEnd::WriteFailed) throw CannotWrite(request.pageFile, error);
   if (end != BatchEnd::InputRead) throw CliError::Told();  // what went wrong is told already
 }
 
@@ -193,12 +206,15 @@ int ExitStatus(const std::function<void()>& run) {
     return 0;
   } catch (const CliError& error) {
     if (error.kind == CliError::Kind::Usage) {
-      std::fprintf(stderr, "tpm-calc: %s (see tpm-calc --help)\n", error.message.c_str());
+      const std::string see = Say({"(see tpm-calc --help)", "(viz tpm-calc --help)"});
+      std::fprintf(stderr, "tpm-calc: %s %s\n", error.message.c_str(), see.c_str());
     } else if (error.kind == CliError::Kind::Failure) {
       std::fprintf(stderr, "tpm-calc: %s\n", error.message.c_str());
     }
   } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "tpm-calc: out of memory\n");
+    // Told without taking memory.
+    const std::string_view told = Pick({"out of memory", "nedostatek paměti"});
+    std::fprintf(stderr, "tpm-calc: %.*s\n", static_cast<int>(told.size()), told.data());
   }
   return kFailed;
 }

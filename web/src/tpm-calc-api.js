@@ -2,10 +2,14 @@
 // runs it. The teacher's page loads this script only when it first needs it
 // (web/src/ucitel.js) and offers it as window.tpm.run.
 //
-//   tpmCalc.run(args, files) -> a promise of { status, stdout, stderr, files }
+//   tpmCalc.run(args, files, options) -> a promise of { status, stdout, stderr, files }
 //     args    the command-line arguments, e.g.
 //             ["--separator", ",", "--key", "klic.html", "smeny.csv"]
 //     files   input files by name: an object or a Map of name -> Uint8Array
+//     options optional; { language: "cs" } writes the notes in Czech (the
+//             run gets LC_MESSAGES=cs_CZ.UTF-8 beside LANG=C.UTF-8, so the
+//             decimal separator stays "."); without it, or with
+//             { language: "en" }, they are English
 //     status  the exit status: 0, or 2 when the run failed
 //     stdout  the bytes written to standard output (Uint8Array)
 //     stderr  the notes written to standard error, as text
@@ -56,9 +60,12 @@
     };
   }
 
-  function checkedInput(args, files) {
+  function checkedInput(args, files, options) {
     if (!Array.isArray(args) || args.some((arg) => typeof arg !== "string")) {
       throw new TypeError("tpm.run takes the arguments as an array of texts");
+    }
+    if (![undefined, "en", "cs"].includes(options?.language)) {
+      throw new TypeError(`tpm.run: the language ${JSON.stringify(options.language)} is neither "cs" nor "en"`);
     }
     const entries = files instanceof Map ? [...files] : Object.entries(files ?? {});
     for (const [name, bytes] of entries) {
@@ -108,8 +115,9 @@
     return written;
   }
 
-  async function run(args, files) {
-    const entries = checkedInput(args, files);
+  async function run(args, files, options) {
+    const entries = checkedInput(args, files, options);
+    const czech = options?.language === "cs";
     const inputs = new Map(entries);
     const module = await compiled;
     const out = byteSink();
@@ -131,6 +139,7 @@
         quit(status, reason) { throw reason; },
         preRun: [(calc) => {
           calc.ENV.LANG = "C.UTF-8";
+          if (czech) calc.ENV.LC_MESSAGES = "cs_CZ.UTF-8";
           putInputs(calc.FS, entries);
         }],
       });
@@ -148,7 +157,9 @@
     let stderr = new TextDecoder().decode(err.take());
     if (stopped) {
       status = STOPPED;
-      stderr += `tpm-calc: the run stopped inside the program (${stopped && stopped.message ? stopped.message : stopped})\n`;
+      const reason = stopped && stopped.message ? stopped.message : stopped;
+      stderr += czech ? `tpm-calc: běh se zastavil uvnitř programu (${reason})\n`
+        : `tpm-calc: the run stopped inside the program (${reason})\n`;
     }
     let written = {};
     try {

@@ -1,5 +1,5 @@
 // The teacher's page: a file of shifts in, tpm-calc's pages and CSV out, all
-// inside the browser. window.tpm.run(args, files) runs tpm-calc as the
+// inside the browser. window.tpm.run(args, files, options) runs tpm-calc as the
 // command line does (web/src/tpm-calc-api.js); its module, tpm-calc.js, is
 // loaded after the page has shown, so the page itself opens at once.
 (function () {
@@ -29,14 +29,19 @@
     return `--${name}`;
   }
 
-  window.tpm = Object.freeze({ run: (args, files) => loadCalc().then((calc) => calc.run(args, files)) });
+  window.tpm = Object.freeze({
+    run: (args, files, options) => loadCalc().then((calc) => calc.run(args, files, options)),
+  });
+  // The page is Czech, and so are tpm-calc's notes on it.
+  const CZECH = Object.freeze({ language: "cs" });
 
   // Once the page has shown, the module loads while the teacher reads it, so
   // that the first run need not wait for it; choosing a file starts it too.
   // A small key made then gets the browser to optimise the code a key runs.
   function warmUp(calc) {
-    return calc.run([flag("generate"), "100", flag("separator"), ","], {})
-      .then((shifts) => calc.run([flag("separator"), ",", flag("key"), "k.html", "s.csv"], { "s.csv": shifts.stdout }));
+    return calc.run([flag("generate"), "100", flag("separator"), ","], {}, CZECH)
+      .then((shifts) => calc.run([flag("separator"), ",", flag("key"), "k.html", "s.csv"], { "s.csv": shifts.stdout },
+        CZECH));
   }
   window.addEventListener("load", () => {
     const start = () => loadCalc().then(warmUp).catch(() => {});
@@ -217,7 +222,7 @@
     $("make").disabled = true;
     try {
       const files = kind === "generate" ? {} : { [inputName()]: chosen.bytes };
-      const outcome = await window.tpm.run(commandLine(kind), files);
+      const outcome = await window.tpm.run(commandLine(kind), files, CZECH);
       showNotes(outcome.stderr);
       const bytes = KINDS[kind].page ? outcome.files[KINDS[kind].file] : outcome.stdout;
       if (outcome.status === 0 && bytes) {

@@ -1,6 +1,7 @@
 // tpm-calc in the browser against the native program: every fixture of cli/
 // as results, handout, worksheet and key, the generator with two seeds, and
-// runs that fail; the same status, standard output bytes, notes and pages.
+// runs that fail; the same status, standard output bytes, notes and pages,
+// with English notes and with Czech ones.
 
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
@@ -17,12 +18,13 @@ const NATIVE = process.env.TPM_CALC ?? path.join(REPOSITORY, "build/cli/tpm-calc
 const FIXTURES = path.join(REPOSITORY, "cli/fixtures");
 
 // Runs the native tpm-calc in a new folder holding `files`, in the locale
-// the module has (C.UTF-8); -> { status, stdout, stderr, files written }.
-function runNative(args, files = {}) {
+// the module has (C.UTF-8, with `locale` added: Czech notes take
+// { LC_MESSAGES: "cs_CZ.UTF-8" }); -> { status, stdout, stderr, files written }.
+function runNative(args, files = {}, locale = {}) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tpm-calc-native-"));
   try {
     for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(folder, name), bytes);
-    const env = { PATH: process.env.PATH, LANG: "C.UTF-8" };
+    const env = { PATH: process.env.PATH, LANG: "C.UTF-8", ...locale };
     const run = spawnSync(NATIVE, args, { cwd: folder, env, stdio: ["ignore", "pipe", "pipe"] });
     const written = {};
     for (const name of fs.readdirSync(folder)) {
@@ -34,10 +36,11 @@ function runNative(args, files = {}) {
   }
 }
 
-// tpm.run on the teacher's page, its bytes carried as base64.
-async function runInPage(page, args, files = {}) {
+// tpm.run on the teacher's page, its bytes carried as base64; `options` is
+// tpm.run's third argument.
+async function runInPage(page, args, files = {}, options = undefined) {
   const encoded = Object.fromEntries(Object.entries(files).map(([name, bytes]) => [name, Buffer.from(bytes).toString("base64")]));
-  const outcome = await page.evaluate(async ({ args, encoded }) => {
+  const outcome = await page.evaluate(async ({ args, encoded, options }) => {
     const toBytes = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
     const toText = (bytes) => {
       let binary = "";
@@ -45,10 +48,10 @@ async function runInPage(page, args, files = {}) {
       return btoa(binary);
     };
     const files = Object.fromEntries(Object.entries(encoded).map(([name, text]) => [name, toBytes(text)]));
-    const { status, stdout, stderr, files: written } = await window.tpm.run(args, files);
+    const { status, stdout, stderr, files: written } = await window.tpm.run(args, files, options);
     return { status, stdout: toText(stdout), stderr,
       files: Object.fromEntries(Object.entries(written).map(([name, bytes]) => [name, toText(bytes)])) };
-  }, { args, encoded });
+  }, { args, encoded, options });
   return {
     ...outcome,
     stdout: Buffer.from(outcome.stdout, "base64"),
@@ -120,9 +123,10 @@ test("generated shifts with two seeds, and a key of them", async () => {
   }
 });
 
-test("failing runs give the status and notes, and throw nothing", async () => {
+// Runs that fail, each with its arguments and files.
+function failingRuns() {
   const csv = fs.readFileSync(path.join(FIXTURES, "windows1250.csv"));
-  const cases = [
+  return [
     [["--bogus"], {}],
     [["--separator", "1", "x.csv"], { "x.csv": csv }],
     [["chybi.csv"], {}],
@@ -133,12 +137,30 @@ test("failing runs give the status and notes, and throw nothing", async () => {
     [["--version"], {}],
     [["--help"], {}],
   ];
-  for (const [args, files] of cases) {
+}
+
+test("failing runs give the status and notes, and throw nothing", async () => {
+  for (const [args, files] of failingRuns()) {
     const native = runNative(args, files);
     assertSameRun(await runInPage(page, args, files), native, args.join(" "));
   }
   // Wrong types are the caller's fault: a rejected promise, not a run.
   await assert.rejects(page.evaluate(() => window.tpm.run("--help", {})), /array of texts/);
+  await assert.rejects(page.evaluate(() => window.tpm.run(["--help"], {}, { language: "de" })), /"de"/);
+});
+
+test("with { language: \"cs\" } the notes are the native program's under LC_MESSAGES=cs_CZ.UTF-8", async () => {
+  const czech = { LC_MESSAGES: "cs_CZ.UTF-8" };
+  const runs = fixtures().flatMap(({ name, file, args }) => [[], ["--key", "klic.html"]].map((document) =>
+    [[...args, ...document, name], { [name]: fs.readFileSync(file) }]));
+  for (const [args, files] of [...runs, ...failingRuns()]) {
+    const native = runNative(args, files, czech);
+    assertSameRun(await runInPage(page, args, files, { language: "cs" }), native, `${args.join(" ")} in Czech`);
+  }
+  // Czech indeed, and English without the option.
+  const csv = { "a.csv": fs.readFileSync(path.join(FIXTURES, "windows1250.csv")) };
+  assert.match((await runInPage(page, ["-s", ",", "a.csv"], csv, { language: "cs" })).stderr, /^tpm-calc: vstup není v UTF-8/);
+  assert.match((await runInPage(page, ["-s", ",", "a.csv"], csv)).stderr, /^tpm-calc: the input is not UTF-8/);
 });
 
 test("each run starts afresh: a page written by one run is not there for the next", async () => {

@@ -121,8 +121,9 @@ test("a dropped Windows-1250 file: key and worksheet as the native program makes
     await page.click("#print");
     assert.equal(await page.evaluate(() => window.printedPreview), true);
   }
-  // tpm-calc's note on the encoding, as it writes it.
-  assert.match(await page.textContent("#notes"), /read as Windows-1250/);
+  // tpm-calc's note on the encoding, as it writes it for a Czech user.
+  assert.match(await page.textContent("#notes"),
+    /^tpm-calc: vstup není v UTF-8; čte se jako Windows-1250 \(jiné kódování zvolte přepínačem --encoding\)\n/);
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
@@ -154,7 +155,7 @@ test("results as CSV, generated shifts used as the input, a failure told with tp
   // A separator tpm-calc refuses is a failure with its note, not a crash.
   await page.fill("#separator", "1");
   assert.match(await make(page, "csv"), /^Nepodařilo se/);
-  assert.match(await page.textContent("#notes"), /--separator takes/);
+  assert.match(await page.textContent("#notes"), /--separator přijímá .* \(viz tpm-calc --help\)/);
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
