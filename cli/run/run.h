@@ -14,7 +14,8 @@ namespace tpm::cli {
 void Carry(const Arguments& arguments);
 
 // Runs `run` and gives tpm-calc's exit status: 0 when it returns, 2 when it
-// throws CliError or runs out of memory, after one line on standard error:
+// throws CliError or runs out of memory, after one line on standard error
+// (in the message language, texts/language.h; here in English):
 //   CliError::Usage("at most one FILE")
 //     -> "tpm-calc: at most one FILE (see tpm-calc --help)"
 //   CliError::Failure("cannot read in.csv") -> "tpm-calc: cannot read in.csv"
