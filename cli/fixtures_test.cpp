@@ -64,7 +64,9 @@ TEST_P(Fixture, GivesTheSameOutputWithCzechNotes) {
   const std::string english = Contents(std::filesystem::path(base).replace_extension(".stderr"));
   const std::string czech = Contents(errors);
   EXPECT_EQ(std::count(czech.begin(), czech.end(), '\n'), std::count(english.begin(), english.end(), '\n'));
-  if (!english.empty()) EXPECT_NE(czech, english);
+  if (!english.empty()) {
+    EXPECT_NE(czech, english);
+  }
   std::filesystem::remove(errors);
 }
 
