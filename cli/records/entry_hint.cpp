@@ -139,7 +139,7 @@ std::vector<std::string> EntryHint::Decide() {
   }
   if (formatted.size() == 1) hints.push_back(Say(kSaveUnformatted, {formatted[0]}));
   if (formatted.size() == 2) {
-    hints.push_back(Say(kSaveUnformatted, {Say({"{1}, and {2}", "{1} a {2}"}, {formatted[0], formatted[1]})}));
+    hints.push_back(Say(kSaveUnformatted, {Say({"{1}, and {2}", "{1}, a {2}"}, {formatted[0], formatted[1]})}));
   }
   if (everyShift_[kOtherMark]) {
     const std::string name(1, otherMark_);
