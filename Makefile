@@ -7,6 +7,10 @@
 # tpm-calc in SoftExtended), build-aarch64/ (core and tpm-calc for ARM64,
 # tested under qemu), build-web/core/ (the core and tpm-calc in
 # WebAssembly, for the web site build-web/site/).
+# The trees that run the tests once more (build-asan/, build-soft/,
+# build-aarch64/) are built without full debugging information (line tables
+# only, for the sanitizers' reports), which costs a fifth of their compile
+# time; to step through a failure there, configure the tree with -g.
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 300

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <gnu/libc-version.h>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -13,22 +14,28 @@
 namespace tpm {
 namespace {
 
-// Compiles two locales into a private folder (LOCPATH), so the test does not
-// depend on which locales the machine has generated.
+// Compiles two locales into a folder of the build tree (LOCPATH), so the
+// test does not depend on which locales the machine has generated. They are
+// compiled once per build tree and C library: the first test process to need
+// them compiles them into a folder of its own and renames it into place, so
+// that processes running at the same time see the folder whole or not at all.
 class DecimalSeparatorFromLocale : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("tpm-locales-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder_);
+    folder_ = std::filesystem::path(TPM_TEST_LOCALES_DIR) / gnu_get_libc_version();
+    if (std::filesystem::exists(folder_)) return;
+    const std::filesystem::path own = folder_.string() + ".being-made-" + std::to_string(::getpid());
+    std::filesystem::create_directories(own);
     for (const char* name : {"cs_CZ", "ps_AF"}) {
       const std::string command = "localedef -i " + std::string(name) + " -f UTF-8 '" +
-                                  (folder_ / (std::string(name) + ".UTF-8")).string() +
+                                  (own / (std::string(name) + ".UTF-8")).string() +
                                   "' >/dev/null 2>&1";
       ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
+    std::error_code taken;  // another process renamed its folder into place first
+    std::filesystem::rename(own, folder_, taken);
+    if (taken) std::filesystem::remove_all(own);
   }
-  static void TearDownTestSuite() { std::filesystem::remove_all(folder_); }
 
   void SetUp() override {
     for (const char* variable : {"LOCPATH", "LC_ALL", "LC_NUMERIC", "LANG"}) {
