@@ -10,8 +10,7 @@
 # The trees that run the tests once more (build-asan/, build-soft/,
 # build-aarch64/) are built without full debugging information (line tables
 # only, for the sanitizers' reports), which costs a fifth of their compile
-# time (to step through a failure there, configure the tree with -g), and
-# compile each unit-test program's files as one (TPM_UNITY_TESTS).
+# time; to step through a failure there, configure the tree with -g.
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 300
