@@ -7,10 +7,14 @@
 #include <QPixmap>
 #include <QLocale>
 
+#include <fontconfig/fontconfig.h>
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -111,12 +115,25 @@ void ReleaseHeldBackMessages() {
   heldBack.clear();
 }
 
+// fontconfig's configuration and font caches, which Qt reads when it first
+// needs a font (about a quarter of the start-up's work), are read on a
+// second thread while Qt connects to the display. fontconfig may be called
+// from two threads at once; where no thread can be started, Qt reads them
+// itself. The program's few threads share one heap, so what the second
+// thread reads lies where Qt would have put it, and no second heap is kept.
+std::jthread StartReadingFontConfiguration() {
+  mallopt(M_ARENA_MAX, 1);
+  try {
+    return std::jthread([] { FcInit(); });
+  } catch (const std::system_error&) {
+    return {};
+  }
+}
+
 // Runs before the Qt application object is built: the floating-point settings
-// hold before any of the program's own computing, and the decimal separator
-// is read before the first window exists.
+// hold before any of the program's own computing.
 int& PrepareRunTime(int& argc) {
   EstablishFloatingPointSettings();
-  TakeDecimalSeparatorFromSettings();
   QFont::insertSubstitution(kDesignFont, kReplacementFont);
   handlerBeforeStart = qInstallMessageHandler(HoldBackWhileStarting);
   return argc;
@@ -124,7 +141,12 @@ int& PrepareRunTime(int& argc) {
 
 }  // namespace
 
-Application::Application(int& argc, char** argv) : qt_(PrepareRunTime(argc), argv) {
+Application::Application(int& argc, char** argv)
+    : fontConfiguration_(StartReadingFontConfiguration()), qt_(PrepareRunTime(argc), argv) {
+  // The decimal separator is read before the first window exists, and after
+  // Qt has set the C library's locale from the environment: its files are
+  // loaded then, and reading them once more costs next to nothing.
+  TakeDecimalSeparatorFromSettings();
   ReleaseHeldBackMessages();
   QApplication::setStyle(new VisibleFocusStyle);
   InstallQtTranslationWhenNeeded();
@@ -138,6 +160,7 @@ Application::Application(int& argc, char** argv) : qt_(PrepareRunTime(argc), arg
   // visible windows.
   QApplication::setQuitOnLastWindowClosed(false);
   qt_.installEventFilter(new LocaleWatcher(&qt_));
+  if (fontConfiguration_.joinable()) fontConfiguration_.join();
 }
 
 Application::~Application() { DestroyForms(); }

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <thread>
 
 namespace tpm::ui {
 
@@ -49,6 +50,9 @@ class Application {
  private:
   static void Register(TForm* form, std::function<void()> destroy);
 
+  // Reads the font configuration while Qt connects to the display; joined
+  // before the constructor returns, so before the first window is made.
+  std::jthread fontConfiguration_;
   QApplication qt_;
 };
 
