@@ -4,7 +4,8 @@
 //                and fonts as they are), added up;
 //   load         from navigation to an interactive calculator (the core and
 //                the font loaded), in headless Chromium with an empty cache,
-//                beside a plain static page of the same size (its load event);
+//                beside a plain static page as large as what the calculator
+//                page transfers (its load event), loaded in turn with it;
 //   computation  one tpm.compute of a worked example, averaged over a batch;
 //   teacher      the teacher's page and its tpm-calc module as sent, and the
 //                time from choosing a file of 1,000 shifts to its key shown
@@ -90,15 +91,38 @@ function transferSizes(site) {
 }
 
 // A page with no script work of the same size on the wire: one HTML file and
-// one never-run script of random (incompressible) text.
+// one never-run script of random letters, as long as makes it `bytes` once
+// the server has compressed it.
 function referenceSite(bytes) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tpm-reference-"));
-  const filler = Buffer.alloc(Math.max(bytes - 200, 0));
-  for (let index = 0; index < filler.length; ++index) filler[index] = 97 + Math.floor(Math.random() * 26);
-  fs.writeFileSync(path.join(folder, "index.html"),
-    '<!DOCTYPE html><html lang="cs"><meta charset="utf-8"><title>Reference</title><p>Reference</p><script src="filler.js"></script></html>');
-  fs.writeFileSync(path.join(folder, "filler.js"), `/*${filler.toString("latin1")}*/`);
+  const html = '<!DOCTYPE html><html lang="cs"><meta charset="utf-8"><title>Reference</title><p>Reference</p><script src="filler.js"></script></html>';
+  const filler = (length) => {
+    const letters = Buffer.alloc(length);
+    for (let index = 0; index < length; ++index) letters[index] = 97 + Math.floor(Math.random() * 26);
+    return `/*${letters.toString("latin1")}*/`;
+  };
+  const target = Math.max(bytes - zlib.gzipSync(html, { level: 9 }).length, 0);
+  const sample = filler(target);
+  const script = filler(Math.round((target * target) / zlib.gzipSync(sample, { level: 9 }).length));
+  fs.writeFileSync(path.join(folder, "index.html"), html);
+  fs.writeFileSync(path.join(folder, "filler.js"), script);
   return folder;
+}
+
+// What the calculator page transfers as it loads (its document and every
+// file it asks for, bodies as sent), measured on one load.
+async function pageTransfer(browser, url) {
+  const context = await browser.newContext({ serviceWorkers: "block" });
+  const page = await context.newPage();
+  await page.goto(url);
+  const bytes = await page.evaluate(async () => {
+    await window.tpmReady;
+    await document.fonts.ready;
+    const entries = [...performance.getEntriesByType("navigation"), ...performance.getEntriesByType("resource")];
+    return entries.reduce((sum, entry) => sum + entry.encodedBodySize, 0);
+  });
+  await context.close();
+  return bytes;
 }
 
 async function timeLoad(browser, url, measure) {
@@ -118,10 +142,13 @@ async function main(site) {
   const teacherSent = TEACHER_FILES.map((file) => sentSize(site, file));
   const calculatorSent = sent - teacherSent[0] - teacherSent[1];
   const server = await serve(site);
-  const reference = referenceSite(calculatorSent);
-  const referenceServer = await serve(reference);
   const browser = await launchBrowser();
+  let reference = null;
+  let referenceServer = null;
   try {
+    const pageSent = await pageTransfer(browser, `${server.url}?separator=,`);
+    reference = referenceSite(pageSent);
+    referenceServer = await serve(reference);
     // The two pages load in turn, so that both meet the same load of the
     // machine.
     const interactiveTimes = [];
@@ -159,7 +186,7 @@ async function main(site) {
 
     console.log(`site size: ${(sent / 1024).toFixed(1)} KB as sent (gzip), ${(raw / 1024).toFixed(1)} KB on disk`);
     console.log(`navigation to interactive calculator: ${interactive.toFixed(0)} ms (median of ${RUNS})`);
-    console.log(`plain static page of the same size, load event: ${plain.toFixed(0)} ms (median of ${RUNS})`);
+    console.log(`plain static page of the same size as the calculator page loads (${(pageSent / 1024).toFixed(1)} KB as sent), load event: ${plain.toFixed(0)} ms (median of ${RUNS})`);
     console.log(`tpm.compute, worked example A: ${perCall.toFixed(2)} µs per call`);
 
     const shifts = await thousandShifts(browser, server.url);
@@ -180,8 +207,8 @@ async function main(site) {
   } finally {
     await browser.close();
     await server.close();
-    await referenceServer.close();
-    fs.rmSync(reference, { recursive: true, force: true });
+    await referenceServer?.close();
+    if (reference) fs.rmSync(reference, { recursive: true, force: true });
   }
 }
 
