@@ -199,7 +199,7 @@ async function main(site) {
       settled.push(cold);
       again.push(warm);
     }
-    console.log(`calculator's own files: ${(calculatorSent / 1024).toFixed(1)} KB as sent`);
+    console.log(`the site less the teacher's page and module: ${(calculatorSent / 1024).toFixed(1)} KB as sent`);
     console.log(`teacher's page: ${(teacherSent[0] / 1024).toFixed(1)} KB, its tpm-calc module: ${(teacherSent[1] / 1024).toFixed(1)} KB as sent (gzip)`);
     console.log(`1,000 shifts (${(shifts.length / 1024).toFixed(0)} KB) chosen to key shown, medians of ${TEACHER_RUNS}: `
       + `${median(first).toFixed(0)} ms at once after opening the page, ${median(settled).toFixed(0)} ms on a page `
