@@ -6,6 +6,8 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QLocale>
+#include <QTimer>
+#include <QWindow>
 
 #include <fontconfig/fontconfig.h>
 #include <malloc.h>
@@ -36,11 +38,37 @@ namespace {
 
 QString title;
 
+constexpr int kLongestWaitForFirstFrameMs = 1000;
+
 struct CreatedForm {
   TForm* form;
   std::function<void()> destroy;  // deletes it and clears its module-level reference
 };
 std::vector<CreatedForm> forms;  // in the order of creation; the first is the main window
+std::vector<std::function<void()>> waitingForms;  // for the main window's first frame, in order
+
+// Makes the waiting forms on the first turn of the message loop after the
+// watched window has been exposed, and so drawn: Qt paints a window as it
+// handles its expose event.
+class FirstFrameWatcher : public QObject {
+ public:
+  explicit FirstFrameWatcher(QWindow* window) : QObject(window), window_(window) { window->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose) {
+      QTimer::singleShot(0, this, [this] {
+        if (!window_->isExposed()) return;
+        Application::CreateWaitingForms();
+        deleteLater();
+      });
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QWindow* window_;
+};
 
 // DecimalSeparator from the user's regional settings. Where the C library
 // cannot load the locale they name (a Czech user on a machine where
@@ -166,15 +194,35 @@ Application::Application(int& argc, char** argv)
 Application::~Application() { DestroyForms(); }
 
 void Application::DestroyForms() {
+  waitingForms.clear();
   // Newest first, and all before the application object.
   for (auto created = forms.rbegin(); created != forms.rend(); ++created) created->destroy();
   forms.clear();
 }
 
 int Application::Run() {
-  if (TForm* main = MainForm()) main->Show();
+  if (MainForm() == nullptr) CreateWaitingForms();  // no window to wait for
+  if (TForm* main = MainForm()) {
+    main->Show();
+    if (!waitingForms.empty()) {
+      // A main window that is never exposed (minimised by the window
+      // manager) does not hold the other forms back for long.
+      auto* watcher = new FirstFrameWatcher(main->windowHandle());
+      QTimer::singleShot(kLongestWaitForFirstFrameMs, watcher, [watcher] {
+        CreateWaitingForms();
+        watcher->deleteLater();
+      });
+    }
+  }
   return QApplication::exec();
 }
+
+void Application::CreateWaitingForms() {
+  // Taken first: a form's construction may run a handler, which asks again.
+  for (const auto& create : std::exchange(waitingForms, {})) create();
+}
+
+void Application::Defer(std::function<void()> create) { waitingForms.push_back(std::move(create)); }
 
 // exit() ends the loop once the event in hand is handled, without asking the
 // windows to close again as quit() does.

@@ -33,7 +33,20 @@ class Application {
     });
   }
 
-  // Destroys the forms, newest first, and clears their references.
+  // Like CreateForm, for a form that stays hidden at start-up: Run makes it
+  // once the main window has drawn its first frame, so that the main window
+  // appears without waiting for it. Its reference is null until then; every
+  // event handler finds it made (RunHandler makes it first).
+  template <class Form>
+  static void CreateFormAfterFirstFrame(Form*& reference) {
+    Defer([&reference] { CreateForm(reference); });
+  }
+
+  // Makes at once the forms still waiting for the main window's first frame.
+  static void CreateWaitingForms();
+
+  // Destroys the forms, newest first, and clears their references; forms
+  // still waiting are not made.
   static void DestroyForms();
 
   // Shows the main window and handles events until the program is ended.
@@ -49,6 +62,7 @@ class Application {
 
  private:
   static void Register(TForm* form, std::function<void()> destroy);
+  static void Defer(std::function<void()> create);
 
   // Reads the font configuration while Qt connects to the display; joined
   // before the constructor returns, so before the first window is made.

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "application.h"
 #include "calc/exceptions.h"
 #include "message_dialog.h"
 
@@ -9,6 +10,7 @@ namespace tpm::ui {
 
 void RunHandler(const std::function<void()>& handler) {
   try {
+    Application::CreateWaitingForms();
     handler();
   } catch (const Exception& failure) {
     ShowErrorReport(QString::fromStdString(ErrorReportText(failure.Message())));

@@ -9,6 +9,6 @@ int main(int argc, char** argv) {
   if (const auto status = tpm::ui::AnswerInformationRequest(argc, argv)) return *status;
   tpm::ui::Application application(argc, argv);
   application.CreateForm(Form1);
-  application.CreateForm(Form2);
+  application.CreateFormAfterFirstFrame(Form2);  // hidden until "TPM" is pressed
   return application.Run();
 }

@@ -414,11 +414,41 @@ TEST_F(Windows, EntryFieldFocusIsVisibleOnTeal) {
   EXPECT_EQ(unfocused.pixelColor(0, middle), border);  // and back when the focus leaves
 }
 
+// As the program starts: the calculator is made once the title window has
+// drawn its first frame, or at once for a handler that runs before that.
+TEST_F(Windows, TheCalculatorIsMadeAfterTheTitleWindowsFirstFrame) {
+  Form1->hide();
+  Application::DestroyForms();
+  Application::CreateForm(Form1);
+  Application::CreateFormAfterFirstFrame(Form2);
+  EXPECT_EQ(Form2, nullptr);
+  bool titleExposedFirst = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (Form2 == nullptr) return;
+    titleExposedFirst = Form1->windowHandle()->isExposed();
+    EXPECT_FALSE(Form2->isVisible());
+    Application::Terminate();
+  });
+  EXPECT_EQ(RunUntilEnd([&poll] { poll.start(1); }, 5000, &Application::Run), 0);
+  EXPECT_TRUE(titleExposedFirst);
+
+  Form1->hide();
+  Application::DestroyForms();
+  Application::CreateForm(Form1);
+  Application::CreateFormAfterFirstFrame(Form2);
+  Form1->Show();
+  Form1->ui.Button2->click();  // "TPM"
+  ASSERT_NE(Form2, nullptr);
+  EXPECT_TRUE(Form2->isVisible());
+  EXPECT_FALSE(Form1->isVisible());
+}
+
 TEST_F(Windows, EnterOnAFreshStartEndsTheProgram) {
   Form1->hide();
   Application::DestroyForms();
   Application::CreateForm(Form1);
-  Application::CreateForm(Form2);
+  Application::CreateFormAfterFirstFrame(Form2);
   EXPECT_EQ(RunUntilEnd([] { QTest::keyClick(Form1->focusWidget(), Qt::Key_Return); }, 5000, &Application::Run), 0);
   EXPECT_FALSE(Form1->isVisible());
   EXPECT_FALSE(Form2->isVisible());
