@@ -2,11 +2,15 @@
 
 #include <exception>
 #include <string>
+#include <optional>
 #include <string_view>
+
+#include "input_field.h"
 
 namespace tpm {
 
-// Failures carry the message text that the error report shows. Class tree:
+// Failures carry the message text that the error report shows, and the input
+// whose text was being converted when they came, when one was. Class tree:
 //   Exception
 //   ├── EConvertError            a text that is not a number
 //   └── EExternal
@@ -20,8 +24,15 @@ class Exception : public std::exception {
   const std::string& Message() const noexcept { return message_; }
   const char* what() const noexcept override { return message_.c_str(); }
 
+  // The input whose text was being converted (read as a number, or its value
+  // stored in the double range) when the failure came; none for a fault of
+  // the arithmetic after the conversions. Set where the input is converted.
+  std::optional<InputField> Field() const noexcept { return field_; }
+  void SetField(InputField field) noexcept { field_ = field; }
+
  private:
   std::string message_;
+  std::optional<InputField> field_;
 };
 
 class EConvertError : public Exception {

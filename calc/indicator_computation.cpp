@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "exceptions.h"
 #include "extended.h"
 #include "float_format.h"
 #include "str_to_float.h"
@@ -14,9 +15,15 @@ namespace {
 using enum InputField;
 using enum Indicator;
 
+// A failure while a text is converted carries its input.
 void ConvertInputs(CalculatorState& state, char32_t separator) {
   for (InputField field : AllOf<InputField>()) {
-    state.InputValues[field] = NarrowToDouble(StrToFloat(state.InputTexts[field], separator));
+    try {
+      state.InputValues[field] = NarrowToDouble(StrToFloat(state.InputTexts[field], separator));
+    } catch (Exception& failure) {
+      failure.SetField(field);
+      throw;
+    }
   }
 }
 

@@ -47,7 +47,9 @@ using ComputationOutcome = std::variant<IndicatorTexts, Refusal>;
 //
 // Throws EConvertError for the first text that is not a number and EOverflow
 // for a store beyond the double range; what was stored before stays stored,
-// nothing after it is. With "," as separator, the inputs "28800", "1800",
+// nothing after it is. A failure while an input's text is converted (a text
+// that is no number, a value beyond the double range) names that input
+// (Exception::Field); one in a formula names none. With "," as separator, the inputs "28800", "1800",
 // "1800", "1200", "900", "600", "300", "0,5", "10000", "150", "50", "12,5"
 // give "25200", "22200", "0,4505", "9800", " 122500", "0,8750", "0,8810",
 // "0,9009", "0,9800", "0,6806", "0,7778".

@@ -26,7 +26,7 @@ ShiftOutcome EvaluateEntries(CalculatorState& state, const ShiftEntries& texts, 
     if (auto* indicatorTexts = std::get_if<IndicatorTexts>(&outcome)) return std::move(*indicatorTexts);
     return std::get<Refusal>(outcome);
   } catch (const Exception& failure) {
-    return EvaluationError{ErrorReportText(failure.Message())};
+    return EvaluationError{ErrorReportText(failure.Message()), failure.Field()};
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -17,9 +18,12 @@ using ShiftEntries = EnumArray<InputField, std::string_view>;
 
 // What the error report shows for a failure the computation raised (a text
 // that is no number, an overflow): the failure's message as ErrorReportText
-// writes it.
+// writes it, and the input whose text it was converting, as the computation
+// knows it (none for a fault of the arithmetic after the conversions, or for
+// a record that is no shift).
 struct EvaluationError {
   std::string text;
+  std::optional<InputField> field;
   friend bool operator==(const EvaluationError&, const EvaluationError&) = default;
 };
 
@@ -56,8 +60,9 @@ std::vector<std::string> OutcomeTexts(const ShiftOutcome& outcome);
 //   "28800", "1800", "1800", "1200", "900", "600", "300", "0,5", "10000",
 //   "150", "50", "12,5" -> the eleven texts "25200" ... "0,7778"
 //   "3600", "2000", "1600", "0", ... -> Refusal{ProductiveTimePositive}
-//   "1E400", "1", ... -> EvaluationError{"Floating point overflow."}
-//   "x", "1", ... -> EvaluationError{"'x' is not a valid floating point value."}
+//   "1E400", "1", ... -> EvaluationError{"Floating point overflow.", Tpcs}
+//   "x", "1", ... -> EvaluationError{"'x' is not a valid floating point value.", Tpcs}
+//   "1", "0", "0", "0", "'1'", ... -> EvaluationError{"''1'' is not a valid floating point value.", Tup}
 ShiftOutcome EvaluateEntries(CalculatorState& state, const ShiftEntries& texts, char32_t separator);
 
 // The same in a state of its own, for front-ends that need only the outcome.

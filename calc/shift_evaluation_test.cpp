@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "testing/worked_examples.h"
@@ -43,6 +45,31 @@ TEST(EvaluateEntries, EachOutcomeWithItsNameAndTexts) {
     const ShiftOutcome outcome = EvaluateEntries(c.entries, U',');
     EXPECT_EQ(NameOf(KindOf(outcome)), c.kind);
     EXPECT_EQ(OutcomeTexts(outcome), c.texts);
+  }
+}
+
+// The error names the input the computation was converting, not one whose
+// text the message happens to quote; an arithmetic fault names none.
+TEST(EvaluateEntries, AnErrorNamesTheInputBeingConverted) {
+  const ShiftEntries a = Entries(test::kExampleA.entries);
+  const ShiftEntries ones = Entries({"1", "0", "0", "0", "0", "0", "0", "1", "1", "0", "0", "1"});
+  struct Case {
+    const char* name;
+    ShiftEntries entries;
+    std::optional<InputField> field;
+  };
+  const Case cases[] = {
+      {"a quoted text quoting an earlier entry", With(ones, Tup, "'1'"), Tup},
+      {"no number in Torg", With(a, Torg, "x"), Torg},
+      {"Wjm beyond the double range", With(a, Wjm, "1E400"), Wjm},
+      {"Tpcs beyond the extended range", With(a, Tpcs, "1E5000"), Tpcs},
+      {"a result beyond the double range", With(a, CV, "1E305"), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ShiftOutcome outcome = EvaluateEntries(c.entries, U',');
+    ASSERT_TRUE(std::holds_alternative<EvaluationError>(outcome));
+    EXPECT_EQ(std::get<EvaluationError>(outcome).field, c.field);
   }
 }
 

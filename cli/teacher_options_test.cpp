@@ -44,7 +44,7 @@ TEST(TeacherOptions, UsageErrorsExitWithTwo) {
   for (const std::string arguments :
        {"--generate 3 --refused 5", "--generate 3 --refused 4", "--generate -1", "--generate 3x",
         "--seed 1 </dev/null", "--generate 3 --seed 18446744073709551616", "--generate 3 file.csv",
-        "--header maybe </dev/null", "--encoding latin1 </dev/null", "--key a.html --worksheet b.html </dev/null",
+        "--header maybe </dev/null", "--encoding latin1 </dev/null", "--key a.html --key b.html </dev/null",
         "--generate 10001 --key a.html"}) {
     SCOPED_TRACE(arguments);
     const ProgramRun run = TpmCalc(arguments);

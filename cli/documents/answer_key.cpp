@@ -1,6 +1,5 @@
 #include "documents/answer_key.h"
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -73,20 +72,19 @@ std::string Row(const Shift& shift, const ShiftOutcome& outcome, bool codes) {
 
 // Shifts with variant codes have a code column; a class's are listed in
 // their order, by name, and again by code, so that a code looked up finds
-// its row.
+// its row. Neither list is held: each row is written as its shift comes.
 class AnswerKey : public ShiftDocument {
  public:
   explicit AnswerKey(bool byCode) : byCodeToo_(byCode) {}
   bool TakesErrors() const override { return false; }
+  bool ListsByCode() const override { return byCodeToo_ && codes_; }
   void Begin(std::string& out) override { AppendPageHead(out, kTitle, kStyle); }
 
   void Add(std::string& out, const Shift& shift, const ShiftOutcome& outcome, const CalculatorState& /*state*/,
-           const ShiftTable& table) override {
+           const ShiftColumns& table) override {
     if (!std::exchange(started_, true)) Start(out, table.HasCodes());
     if (codes_) {
-      std::string row = Row(shift, outcome, true);
-      out += row;
-      if (byCodeToo_) byCode_.emplace_back(shift.code, std::move(row));
+      out += Row(shift, outcome, true);
       return;
     }
     out += "<tr><td class=\"label\">";
@@ -94,18 +92,20 @@ class AnswerKey : public ShiftDocument {
     out += Row(shift, outcome, false);
   }
 
-  void End(std::string& out, const ShiftTable& table, long shifts) override {
+  void BeginByCode(std::string& out) override {
+    out += "</tbody>\n</table>\n<h2>Podle kódu zadání</h2>\n<table>\n";
+    AppendColumnHeads(out, true);
+  }
+
+  void AddByCode(std::string& out, const Shift& shift, const ShiftOutcome& outcome) override {
+    out += Row(shift, outcome, true);
+  }
+
+  void End(std::string& out, const ShiftColumns& table, long shifts) override {
     if (!std::exchange(started_, true)) Start(out, table.HasCodes());
     const std::string across = codes_ ? "13" : "12";
     if (shifts == 0) out += "<tr><td colspan=\"" + across + "\">" + std::string(kNoShifts) + "</td></tr>\n";
     out += "</tbody>\n</table>\n";
-    if (!byCode_.empty()) {
-      std::sort(byCode_.begin(), byCode_.end());
-      out += "<h2>Podle kódu zadání</h2>\n<table>\n";
-      AppendColumnHeads(out, true);
-      for (const auto& [code, row] : byCode_) out += row;
-      out += "</tbody>\n</table>\n";
-    }
     out += kPageTail;
   }
 
@@ -119,7 +119,6 @@ class AnswerKey : public ShiftDocument {
   bool byCodeToo_;
   bool started_ = false;
   bool codes_ = false;
-  std::vector<std::pair<std::string, std::string>> byCode_;
 };
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include "documents/plausibility.h"
 #include "documents/refusal_text.h"
 #include "documents/shift_title.h"
-#include "records/error_field.h"
 #include "texts/text.h"
 
 namespace tpm::cli {
@@ -274,9 +273,9 @@ void AppendSection(std::string& out, const Shift& shift, const ShiftOutcome& out
     AppendPlausibilityNotes(out, state, false, separator);
   } else if (!shift.shapeError) {
     AppendInputs(out, shift.entries, document);
-    const std::string& text = std::get<EvaluationError>(outcome).text;
-    AppendError(out, text);
-    if (const std::optional<InputField> field = FieldQuotedBy(shift, text)) {
+    const EvaluationError& error = std::get<EvaluationError>(outcome);
+    AppendError(out, error.text);
+    if (const std::optional<InputField> field = error.field) {
       out += "<p>Chybné pole: " + Escaped(kInputs[*field].caption) + " (" + Escaped(kInputs[*field].symbol) + ")</p>";
     }
   } else {
@@ -293,10 +292,10 @@ class Handout : public ShiftDocument {
   explicit Handout(char32_t separator) : separator_(separator) {}
   void Begin(std::string& out) override { AppendPageHead(out, kTitle, kStyle); }
   void Add(std::string& out, const Shift& shift, const ShiftOutcome& outcome, const CalculatorState& state,
-           const ShiftTable& /*table*/) override {
+           const ShiftColumns& /*columns*/) override {
     AppendSection(out, shift, outcome, state, separator_, *this);
   }
-  void End(std::string& out, const ShiftTable& /*table*/, long shifts) override {
+  void End(std::string& out, const ShiftColumns& /*columns*/, long shifts) override {
     if (shifts == 0) out += "<p>" + std::string(kNoShifts) + "</p>\n";
     out += kPageTail;
   }

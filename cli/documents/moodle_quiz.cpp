@@ -9,8 +9,6 @@
 #include "calc/utf8.h"
 #include "documents/html_page.h"
 #include "documents/shift_title.h"
-#include "records/shift_generator.h"
-#include "records/variant_code.h"
 
 namespace tpm::cli {
 
@@ -145,12 +143,10 @@ class MoodleQuiz : public ShiftDocument {
   }
 
   void Add(std::string& out, const Shift& shift, const ShiftOutcome& outcome, const CalculatorState& /*state*/,
-           const ShiftTable& /*table*/) override {
+           const ShiftColumns& /*columns*/) override {
     const std::string name = ShiftTitle(shift) + (shift.code.empty() ? "" : " – " + shift.code);
     std::string html = "<p><b>" + QuestionText(name) + "</b></p>";
-    const std::optional<Variant> variant = ParseCode(shift.code);
-    const std::optional<DrawnShift> drawn = variant ? DrawShift(*variant, separator_) : std::nullopt;
-    if (drawn) html += "<p>Stroj: " + QuestionText(drawn->kind->name) + "</p>";
+    if (shift.kind != nullptr) html += "<p>Stroj: " + QuestionText(shift.kind->name) + "</p>";
     AppendInputs(html, shift);
     if (const auto* texts = std::get_if<IndicatorTexts>(&outcome)) {
       html += kInstructions;
@@ -166,7 +162,7 @@ class MoodleQuiz : public ShiftDocument {
     out += "</question>\n";
   }
 
-  void End(std::string& out, const ShiftTable& /*table*/, long /*shifts*/) override { out += "</quiz>\n"; }
+  void End(std::string& out, const ShiftColumns& /*columns*/, long /*shifts*/) override { out += "</quiz>\n"; }
 
  private:
   char32_t separator_;

@@ -36,7 +36,7 @@ class OutcomeCsv : public ShiftDocument {
   void TakeForm(const TextForm& form) override { form_ = form; }
 
   void Add(std::string& out, const Shift& shift, const ShiftOutcome& outcome, const CalculatorState& /*state*/,
-           const ShiftTable& table) override {
+           const ShiftColumns& table) override {
     WriteHeaderOnce(out, table);
     std::vector<std::string> fields = OutcomeFields(outcome);
     // The indicator texts are numbers, which a spreadsheet reads as such.
@@ -53,7 +53,7 @@ class OutcomeCsv : public ShiftDocument {
     WriteRecord(out, fields);
   }
 
-  void End(std::string& out, const ShiftTable& table, long /*shifts*/) override {
+  void End(std::string& out, const ShiftColumns& table, long /*shifts*/) override {
     WriteHeaderOnce(out, table);
     WriteHeld(out, table);
   }
@@ -66,7 +66,7 @@ class OutcomeCsv : public ShiftDocument {
     AppendCsvRecord(out, views, delimiter_, LineEnd());
   }
 
-  void WriteHeld(std::string& out, const ShiftTable& table) {
+  void WriteHeld(std::string& out, const ShiftColumns& table) {
     for (std::vector<std::string>& fields : held_) {
       if (table.HasLabels()) fields.insert(fields.begin(), std::string());
       WriteRecord(out, fields);
@@ -74,7 +74,7 @@ class OutcomeCsv : public ShiftDocument {
     held_.clear();
   }
 
-  void WriteHeaderOnce(std::string& out, const ShiftTable& table) {
+  void WriteHeaderOnce(std::string& out, const ShiftColumns& table) {
     if (!std::exchange(started_, true) && form_.byteOrderMark) out += "\xEF\xBB\xBF";
     if (!table.HasHeader() || std::exchange(headerWritten_, true)) return;
     std::vector<std::string_view> names = IndicatorColumnNames();
@@ -93,7 +93,47 @@ class OutcomeCsv : public ShiftDocument {
   std::vector<std::vector<std::string>> held_;
 };
 
+class ShiftsCsv : public ShiftDocument {
+ public:
+  explicit ShiftsCsv(char delimiter) : delimiter_(delimiter) {}
+
+  bool ReadsOutcomes() const override { return false; }
+  void TakeForm(const TextForm& form) override { form_ = form; }
+
+  void Add(std::string& out, const Shift& shift, const ShiftOutcome& /*outcome*/, const CalculatorState& /*state*/,
+           const ShiftColumns& columns) override {
+    WriteHeaderOnce(out, columns);
+    std::vector<std::string_view> fields;
+    const std::string label = SpreadsheetSafeText(ValidUtf8Text(shift.label));
+    if (columns.HasLabels()) fields.push_back(label);
+    if (columns.HasCodes()) fields.push_back(shift.code);
+    fields.insert(fields.end(), shift.entries.begin(), shift.entries.end());
+    AppendCsvRecord(out, fields, delimiter_, LineEnd());
+  }
+
+  void End(std::string& out, const ShiftColumns& columns, long /*shifts*/) override { WriteHeaderOnce(out, columns); }
+
+ private:
+  std::string_view LineEnd() const { return form_.crlf ? "\r\n" : "\n"; }
+
+  void WriteHeaderOnce(std::string& out, const ShiftColumns& columns) {
+    if (std::exchange(started_, true)) return;
+    if (form_.byteOrderMark) out += "\xEF\xBB\xBF";
+    std::vector<std::string_view> names;
+    if (columns.HasLabels()) names.push_back(columns.LabelColumnName());
+    if (columns.HasCodes()) names.push_back(columns.CodeColumnName());
+    for (InputField field : AllOf<InputField>()) names.push_back(kInputs[field].symbol);
+    AppendCsvRecord(out, names, delimiter_, LineEnd());
+  }
+
+  char delimiter_;
+  TextForm form_;
+  bool started_ = false;
+};
+
 }  // namespace
+
+std::unique_ptr<ShiftDocument> NewShiftsCsv(char delimiter) { return std::make_unique<ShiftsCsv>(delimiter); }
 
 std::unique_ptr<ShiftDocument> NewOutcomeCsv(char delimiter) { return std::make_unique<OutcomeCsv>(delimiter); }
 

@@ -43,4 +43,12 @@ std::vector<std::string_view> IndicatorColumnNames();
 // CR LF line ends when the input had them, for spreadsheets that look for them.
 std::unique_ptr<ShiftDocument> NewOutcomeCsv(char delimiter);
 
+// The shifts themselves as CSV, fields separated by `delimiter`, as
+// --generate writes them and tpm-calc reads them back: a header of the label
+// column's and the code column's names (when the shifts have codes) and the
+// twelve input symbols, then a record of each shift's label, code and entry
+// texts; a byte order mark and CR LF line ends as for the results. Reads no
+// outcomes.
+std::unique_ptr<ShiftDocument> NewShiftsCsv(char delimiter);
+
 }  // namespace tpm::cli

@@ -9,13 +9,14 @@
 #include "calc/shift_evaluation.h"
 #include "records/csv_reader.h"
 #include "records/read_options.h"
-#include "records/shift_table.h"
+#include "records/shift.h"
 
 namespace tpm::cli {
 
 class OutputBuffer;
 
-// A document written from the shifts of a CSV table, one shift at a time.
+// A document written from the shifts of a source (shift_source.h), one shift
+// at a time.
 class ShiftDocument {
  public:
   virtual ~ShiftDocument() = default;
@@ -23,10 +24,22 @@ class ShiftDocument {
   // The input's form, told once it is known, before the first Add or End.
   virtual void TakeForm(const TextForm& /*form*/) {}
   // `state` holds the shift's values after its computation; a shift with a
-  // shape error has an EvaluationError that tells it.
+  // shape error has an EvaluationError that tells it. `columns` is the table
+  // the shifts came in.
   virtual void Add(std::string& out, const Shift& shift, const ShiftOutcome& outcome, const CalculatorState& state,
-                   const ShiftTable& table) = 0;
-  virtual void End(std::string& /*out*/, const ShiftTable& /*table*/, long /*shifts*/) {}
+                   const ShiftColumns& columns) = 0;
+  // After the last shift (and the list by code, when there is one).
+  virtual void End(std::string& /*out*/, const ShiftColumns& /*columns*/, long /*shifts*/) {}
+  // Whether the document reads the outcomes; when none of a run's documents
+  // does, the shifts are not computed.
+  virtual bool ReadsOutcomes() const { return true; }
+  // Whether the document lists the shifts once more, sorted by variant code,
+  // after the first list (a class's key): BeginByCode, then AddByCode for
+  // each shift in that order, then End. Only a source that can give its
+  // shifts again (ShiftSource::InCodeOrder) has such a list.
+  virtual bool ListsByCode() const { return false; }
+  virtual void BeginByCode(std::string& /*out*/) {}
+  virtual void AddByCode(std::string& /*out*/, const Shift& /*shift*/, const ShiftOutcome& /*outcome*/) {}
   // Whether a shift that gives an error may go into the document: not into
   // the sheets handed to students and their key.
   virtual bool TakesErrors() const { return true; }
@@ -57,6 +70,7 @@ enum class DocumentKind {
   Worksheet,   // the exercise sheet (worksheet.h)
   AnswerKey,   // the compact answer key (answer_key.h)
   Moodle,      // a Moodle XML question bank (moodle_quiz.h)
+  ShiftsCsv,   // the shifts themselves as CSV, as --generate writes them (outcome_csv.h)
 };
 
 // What the pages of generated shifts show beyond the shifts.

@@ -10,7 +10,6 @@
 #include "documents/html_page.h"
 #include "documents/refusal_text.h"
 #include "documents/shift_title.h"
-#include "records/shift_generator.h"
 #include "records/variant_code.h"
 
 namespace tpm::cli {
@@ -80,10 +79,9 @@ std::string QrSvg(const std::string& text) {
 // machine and the check link, beside the link's QR code.
 void AppendVariantHead(std::string& out, const std::string& title, const Shift& shift, const PageSettings& settings) {
   const std::optional<Variant> variant = ParseCode(shift.code);
-  const std::optional<DrawnShift> drawn = variant ? DrawShift(*variant, U',') : std::nullopt;
   out += "<div class=\"head\"><div><h1>" + HtmlText(title) + " <span class=\"variant\">· kód zadání <span class=\"code\">" +
          HtmlText(shift.code) + "</span>";
-  if (drawn) out += " · stroj: " + HtmlText(drawn->kind->name);
+  if (shift.kind != nullptr) out += " · stroj: " + HtmlText(shift.kind->name);
   out += "</span></h1>";
   // A text in the code column that is no code gets no link: it would check nothing.
   if (!variant) {
@@ -122,7 +120,7 @@ class Worksheet : public ShiftDocument {
   void Begin(std::string& out) override { AppendPageHead(out, kTitle, kStyle); }
 
   void Add(std::string& out, const Shift& shift, const ShiftOutcome& outcome, const CalculatorState& /*state*/,
-           const ShiftTable& /*table*/) override {
+           const ShiftColumns& /*columns*/) override {
     if (onPage_ == 0) OpenPage(out, shift);
     out += "<section class=\"shift\">";
     if (shift.code.empty()) {
@@ -144,7 +142,7 @@ class Worksheet : public ShiftDocument {
     if (++onPage_ == (settings_.studentPerPage ? 1 : kShiftsPerPage)) ClosePage(out);
   }
 
-  void End(std::string& out, const ShiftTable& /*table*/, long shifts) override {
+  void End(std::string& out, const ShiftColumns& /*columns*/, long shifts) override {
     if (onPage_ > 0) ClosePage(out);
     if (shifts == 0) out += "<p>" + std::string(kNoShifts) + "</p>\n";
     out += kPageTail;

@@ -2,6 +2,8 @@
 
 #include <getopt.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -128,17 +130,42 @@ std::optional<MadeShifts> Made(const Arguments& arguments) {
   return made;
 }
 
+// The documents the arguments name, each to its file; refuses two to one
+// file (by the name as given, "./k.html" and "k.html" alike) or to standard
+// output.
+std::vector<DocumentRequest> Documents(const Arguments& arguments) {
+  std::vector<DocumentRequest> documents;
+  std::vector<std::string> names;  // the files as compared
+  for (const PageRequest& page : arguments.pages) {
+    const std::string name = page.path == "-" ? "-" : std::filesystem::path(page.path).lexically_normal().string();
+    if (std::find(names.begin(), names.end(), name) != names.end()) {
+      throw CliError::Usage(page.path == "-" ? Say({"only one document can go to standard output (\"-\")",
+                                                    "na standardní výstup (\"-\") může jít jen jeden dokument"})
+                                             : Say({"two documents are to be written to {1}",
+                                                    "do souboru {1} mají jít dva dokumenty"},
+                                                   {page.path}));
+    }
+    names.push_back(name);
+    documents.push_back({page.kind, page.path == "-" ? std::nullopt : std::optional<std::string>(page.path)});
+  }
+  return documents;
+}
+
 }  // namespace
 
 Request Resolve(const Arguments& arguments, char32_t localeSeparator) {
   const char32_t separator = arguments.separator.value_or(localeSeparator);
   std::optional<MadeShifts> made = Made(arguments);
-  const bool worksheet = arguments.page && arguments.page->kind == DocumentKind::Worksheet;
-  if (arguments.site && !worksheet) throw CliError::Usage(Say({"--site goes with --worksheet", "--site patří k --worksheet"}));
-  if (made && made->from == MadeShifts::From::Generator && !arguments.page) {
-    return GenerateRequest{made->generator, arguments.delimiter, separator, arguments.bom == MarkMode::Yes};
+  const auto asked = [&](DocumentKind kind) {
+    return std::any_of(arguments.pages.begin(), arguments.pages.end(),
+                       [&](const PageRequest& page) { return page.kind == kind; });
+  };
+  const bool pages = std::any_of(arguments.pages.begin(), arguments.pages.end(),
+                                 [](const PageRequest& page) { return page.kind != DocumentKind::OutcomeCsv; });
+  if (arguments.site && !asked(DocumentKind::Worksheet)) {
+    throw CliError::Usage(Say({"--site goes with --worksheet", "--site patří k --worksheet"}));
   }
-  if (made && made->from == MadeShifts::From::Generator && made->generator.count > kMaxGeneratedOnPage) {
+  if (made && made->from == MadeShifts::From::Generator && pages && made->generator.count > kMaxGeneratedOnPage) {
     throw CliError::Usage(Say({"--generate with a page takes at most {1}", "--generate se stránkou dovoluje nejvýše {1}"},
                               {Count(kMaxGeneratedOnPage, {"shift", "shifts", "směnu", "směny", "směn"})}));
   }
@@ -147,9 +174,10 @@ Request Resolve(const Arguments& arguments, char32_t localeSeparator) {
   request.read = ReadOptions{arguments.delimiter, separator, arguments.header};
   request.encoding = arguments.encoding;
   request.bom = arguments.bom;
-  if (arguments.page) {
-    request.document = arguments.page->kind;
-    if (arguments.page->path != "-") request.pageFile = arguments.page->path;
+  if (!arguments.pages.empty()) {
+    request.documents = Documents(arguments);
+  } else if (made && made->from == MadeShifts::From::Generator) {
+    request.documents = {DocumentRequest{DocumentKind::ShiftsCsv, std::nullopt}};
   }
   if (!arguments.files.empty()) request.input = arguments.files.front();
   request.page.site = arguments.site.value_or("");

@@ -13,7 +13,7 @@
 
 namespace tpm::cli {
 
-// A page named on the command line: which document, and the file it goes to
+// A document named on the command line: which, and the file it goes to
 // ("-" for standard output).
 struct PageRequest {
   DocumentKind kind;
@@ -31,7 +31,7 @@ struct Arguments {
   HeaderMode header = HeaderMode::Auto;  // --header
   std::optional<Encoding> encoding;      // --encoding
   MarkMode bom = MarkMode::Auto;         // --bom
-  std::optional<PageRequest> page;       // --report, --worksheet, --key
+  std::vector<PageRequest> pages;        // --report, --worksheet, --key, --moodle, --csv, in order
   std::optional<long> generate;          // --generate
   std::optional<std::uint64_t> seed;     // --seed
   std::optional<int> refused;            // --refused
@@ -62,35 +62,42 @@ struct MadeShifts {
 
 // At most this many generated shifts go into a page.
 inline constexpr long kMaxGeneratedOnPage = 10000;
+// A class list names at most this many students, so that each of its
+// documents has at most as many shifts as a page of generated ones.
+inline constexpr long kMaxClassStudents = kMaxGeneratedOnPage;
 
-// Shifts read from a file, or made, into a document.
+// A document of a run and the file it is written to.
+struct DocumentRequest {
+  DocumentKind kind = DocumentKind::OutcomeCsv;
+  std::optional<std::string> file;  // none: standard output
+  friend bool operator==(const DocumentRequest&, const DocumentRequest&) = default;
+};
+
+// Shifts read from a file, or made, into one or more documents, all written
+// in one run from one reading of the shifts (one drawing of a class).
 struct ComputeRequest {
   ReadOptions read;
   std::optional<Encoding> encoding;      // none: found out from the input
-  MarkMode bom = MarkMode::Auto;         // the output's byte order mark
-  DocumentKind document = DocumentKind::OutcomeCsv;
-  std::optional<std::string> pageFile;   // the file a page is written to; none: standard output
+  MarkMode bom = MarkMode::Auto;         // the CSV output's byte order mark
+  // In the order asked; at least one, at most one to standard output: the
+  // results CSV when no document is named, the shifts themselves
+  // (DocumentKind::ShiftsCsv) for --generate without one.
+  std::vector<DocumentRequest> documents{DocumentRequest{}};
   std::string input = "-";               // the file read, "-" for standard input
   std::optional<MadeShifts> made;        // shifts made instead of read
   PageSettings page;                     // what the pages show beyond the shifts
 };
 
-// Generated shifts written as CSV to standard output.
-struct GenerateRequest {
-  GeneratorRequest generator;
-  char delimiter = ';';
-  char32_t separator = U'.';
-  bool byteOrderMark = false;  // --bom yes
-};
-
-using Request = std::variant<ComputeRequest, GenerateRequest>;
+// Every kind of run there is; a new kind adds its request here.
+using Request = std::variant<ComputeRequest>;
 
 // What the arguments ask for, with `localeSeparator` as the decimal separator
 // when none was given. Throws CliError::Usage when options do not go
 // together: --generate, --class or --variant with FILE or one another,
 // --generate above kMaxGeneratedOnPage with a page, --refused above
 // --generate, --seed or --refused without --generate or --class, --site
-// without --worksheet, more than one FILE.
+// without --worksheet, more than one FILE, two documents to one file or to
+// standard output.
 Request Resolve(const Arguments& arguments, char32_t localeSeparator);
 
 }  // namespace tpm::cli

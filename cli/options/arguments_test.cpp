@@ -41,9 +41,9 @@ TEST(ParseArguments, ReadsEachOptionIntoItsType) {
   EXPECT_EQ(arguments.delimiter, '\t');
   EXPECT_EQ(arguments.header, HeaderMode::No);
   EXPECT_EQ(arguments.encoding, Encoding::Windows1250);
-  ASSERT_TRUE(arguments.page.has_value());
-  EXPECT_EQ(arguments.page->kind, DocumentKind::Worksheet);
-  EXPECT_EQ(arguments.page->path, "sheet.html");
+  ASSERT_EQ(arguments.pages.size(), 1u);
+  EXPECT_EQ(arguments.pages.front().kind, DocumentKind::Worksheet);
+  EXPECT_EQ(arguments.pages.front().path, "sheet.html");
   EXPECT_EQ(arguments.generate, 30);
   EXPECT_EQ(arguments.seed, 7u);
   EXPECT_EQ(arguments.refused, 2);
@@ -68,7 +68,7 @@ TEST(ParseArguments, UsageErrorsNameTheOptionAsGiven) {
       {{"--key", ""},         "--key takes a file name"},
       {{"--report", ""},      "--report takes a file name"},
       {{"--worksheet", ""},   "--worksheet takes a file name"},
-      {{"-r", "a", "-k", "b"}, "one of --report, --worksheet, --key and --moodle at a time"},
+      {{"-r", "a", "-k", "b", "--key", "c"}, "--key is given twice"},
       {{"--variant", "1BS-TJD-MRB"}, "--variant takes a variant code of nine characters, such as 1BS-TJD-MRA, as printed"},
       {{"--site", "example.edu"}, "--site takes an address starting https://"},
       {{"--generate", "-1"},  "--generate takes a number of shifts, 0 to 100000000"},
@@ -119,6 +119,10 @@ TEST(Resolve, OptionsThatDoNotGoTogether) {
       {{"a.csv", "b.csv"},                "at most one FILE"},
       {{"-g", "4", "--refused", "4"},     ""},
       {{"-r", "-", "a.csv"},              ""},
+      {{"-r", "a", "-k", "b", "-w", "c", "-m", "d", "--csv", "e", "f.csv"}, ""},
+      {{"-r", "-", "--csv", "-", "a.csv"}, "only one document can go to standard output (\"-\")"},
+      {{"-k", "x.html", "-w", "./x.html", "a.csv"}, "two documents are to be written to ./x.html"},
+      {{"-g", "10001", "--csv", "r.csv"}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -128,21 +132,39 @@ TEST(Resolve, OptionsThatDoNotGoTogether) {
 
 TEST(Resolve, TheRequestTakesTheSeparatorGivenOrTheLocales) {
   const Request generate = Resolve(Parse({"-g", "5", "--seed", "9", "-d", ","}), U'.');
-  ASSERT_TRUE(std::holds_alternative<GenerateRequest>(generate));
-  const GenerateRequest& shifts = std::get<GenerateRequest>(generate);
-  EXPECT_EQ(shifts.generator.count, 5);
-  EXPECT_EQ(shifts.generator.seed, 9u);
-  EXPECT_EQ(shifts.generator.refused, 0);
-  EXPECT_EQ(shifts.delimiter, ',');
-  EXPECT_EQ(shifts.separator, U'.');
+  const ComputeRequest& shifts = std::get<ComputeRequest>(generate);
+  ASSERT_TRUE(shifts.made.has_value());
+  EXPECT_EQ(shifts.made->generator.count, 5);
+  EXPECT_EQ(shifts.made->generator.seed, 9u);
+  EXPECT_EQ(shifts.made->generator.refused, 0);
+  EXPECT_EQ(shifts.read.delimiter, ',');
+  EXPECT_EQ(shifts.read.separator, U'.');
+  EXPECT_EQ(shifts.documents, (std::vector<DocumentRequest>{{DocumentKind::ShiftsCsv, std::nullopt}}));
 
   const Request toStandardOutput = Resolve(Parse({"-s", ";", "--report", "-"}), U'.');
   const ComputeRequest& page = std::get<ComputeRequest>(toStandardOutput);
   EXPECT_EQ(page.read.separator, U';');
-  EXPECT_EQ(page.document, DocumentKind::Handout);
-  EXPECT_FALSE(page.pageFile.has_value());
+  EXPECT_EQ(page.documents, (std::vector<DocumentRequest>{{DocumentKind::Handout, std::nullopt}}));
   EXPECT_EQ(page.input, "-");
-  EXPECT_EQ(std::get<ComputeRequest>(Resolve(Parse({"--key", "k.html", "in.csv"}), U',')).pageFile, "k.html");
+  EXPECT_EQ(std::get<ComputeRequest>(Resolve(Parse({"in.csv"}), U',')).documents,
+            (std::vector<DocumentRequest>{{DocumentKind::OutcomeCsv, std::nullopt}}));
+  EXPECT_EQ(std::get<ComputeRequest>(Resolve(Parse({"--key", "k.html", "in.csv"}), U',')).documents,
+            (std::vector<DocumentRequest>{{DocumentKind::AnswerKey, "k.html"}}));
+}
+
+// Every document of a class in one run, each to its file, in the order asked;
+// the results CSV to standard output or its own file.
+TEST(Resolve, DocumentsAskedTogether) {
+  const ComputeRequest all = std::get<ComputeRequest>(
+      Resolve(Parse({"--class", "c.csv", "-w", "w.html", "-k", "k.html", "-m", "q.xml", "-r", "r.html", "--csv", "-"}),
+              U','));
+  EXPECT_EQ(all.documents, (std::vector<DocumentRequest>{{DocumentKind::Worksheet, "w.html"},
+                                                          {DocumentKind::AnswerKey, "k.html"},
+                                                          {DocumentKind::Moodle, "q.xml"},
+                                                          {DocumentKind::Handout, "r.html"},
+                                                          {DocumentKind::OutcomeCsv, std::nullopt}}));
+  EXPECT_EQ(std::get<ComputeRequest>(Resolve(Parse({"-k", "k.html", "--csv", "v.csv", "in.csv"}), U',')).documents,
+            (std::vector<DocumentRequest>{{DocumentKind::AnswerKey, "k.html"}, {DocumentKind::OutcomeCsv, "v.csv"}}));
 }
 
 }  // namespace

@@ -77,12 +77,11 @@ void TakeBom(Arguments& arguments, std::string_view flag, const char* value) {
 
 template <DocumentKind kind>
 void TakePage(Arguments& arguments, std::string_view flag, const char* value) {
-  if (arguments.page) {
-    throw CliError::Usage(Say({"one of --report, --worksheet, --key and --moodle at a time",
-                               "zadejte jen jedno z --report, --worksheet, --key a --moodle"}));
+  for (const PageRequest& page : arguments.pages) {
+    if (page.kind == kind) throw CliError::Usage(Say({"{1} is given twice", "{1} je zadán dvakrát"}, {flag}));
   }
   if (*value == '\0') Refuse(flag, Say({"a file name", "název souboru"}));
-  arguments.page = PageRequest{kind, value};
+  arguments.pages.push_back(PageRequest{kind, value});
 }
 
 void TakeGenerate(Arguments& arguments, std::string_view flag, const char* value) {
@@ -204,9 +203,13 @@ auto writes no mark.)roff",
       TakeBom, kReadingLine | kGeneratingLine, kModes},
     {"report", 'r', "OUT", {"a file name", "název souboru"},
       "write the HTML handout to OUT instead of CSV output\n"
-      "(OUT \"-\" for this and the next two: standard output)",
+      "(OUT \"-\" for this and the next four: standard output)",
       R"roff(Write the HTML handout to \fIOUT\fR instead of CSV to standard output;
-\fB\-\fR writes it to standard output.)roff",
+\fB\-\fR writes it to standard output.
+Any of \fB\-\-report\fR, \fB\-\-worksheet\fR, \fB\-\-key\fR, \fB\-\-moodle\fR and
+\fB\-\-csv\fR may be given together, each once: all are written in one run
+from one reading of the shifts (one drawing of a class), at most one of them
+to standard output, and none is written unless all are.)roff",
       TakePage<DocumentKind::Handout>},
     {"worksheet", 'w', "OUT", {"a file name", "název souboru"},
       "write the exercise sheet to OUT",
@@ -221,6 +224,12 @@ auto writes no mark.)roff",
       R"roff(Write a Moodle XML question bank to \fIOUT\fR: a question for each shift,
 see \fBMOODLE\fR below.)roff",
       TakePage<DocumentKind::Moodle>},
+    {"csv", 0, "OUT", {"a file name", "název souboru"},
+      "write the results CSV to OUT too (without any of these\n"
+      "five options it goes to standard output)",
+      R"roff(Write the results CSV, which goes to standard output when no document is
+named, to \fIOUT\fR, beside the pages asked for.)roff",
+      TakePage<DocumentKind::OutcomeCsv>},
     {"generate", 'g', "N", {"a value", "počet směn"},
       "write N generated shifts instead of reading any;\n"
       "with a page option (N at most 10000), the page of them",

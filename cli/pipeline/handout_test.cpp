@@ -129,14 +129,20 @@ TEST_F(Report, FailuresDoNotStopTheReport) {
   }
 }
 
-// An error page names the field whose text failed, by caption and symbol;
-// an overflow quotes none.
+// An error page names the field whose text failed, by caption and symbol,
+// as the computation names it: also a text beyond the double range, and not
+// an earlier field whose text the message happens to quote; an overflow in a
+// formula names none.
 TEST_F(Report, AnErrorPageNamesItsField) {
   const std::string page = Write("28800;1800;1800;1200;900;600;300;0.5;10000;150;50;12,5\n"
-                                 "1E400;1;1;1;1;1;1;1;1;1;1;1\n");
-  EXPECT_EQ(Count(page, "<p>Chybné pole: "), 1);
-  EXPECT_NE(page.find("<p>Chybné pole: Jmenovitá (teoretická) výkonnost výrobního zařízení [kus/s] (Wjm)</p>"),
-            std::string::npos);
+                                 "1E400;1;1;1;1;1;1;1;1;1;1;1\n"
+                                 "1;0;0;0;'1';0;0;1;1;0;0;1\n"
+                                 "28800;1800;1800;1200;900;600;300;0,5;10000;150;50;1E305\n");
+  EXPECT_EQ(Count(page, "<p>Chybné pole: "), 3);
+  for (const char* named : {"<p>Chybné pole: Jmenovitá (teoretická) výkonnost výrobního zařízení [kus/s] (Wjm)</p>",
+                            "<p>Chybné pole: Provozní čas směny [s] (Tpcs)</p>", "(Tup)</p>"}) {
+    EXPECT_EQ(Count(page, named), 1) << named;
+  }
 }
 
 // A long entry text is shown whole, escaped in pieces that split no character.

@@ -76,7 +76,7 @@ Student StudentOf(const std::vector<std::string>& fields, const ClassColumns& co
 
 }  // namespace
 
-std::variant<std::vector<Student>, std::string> ReadClassList(std::FILE* in, char delimiter) {
+std::variant<std::vector<Student>, std::string> ReadClassList(std::FILE* in, char delimiter, long most) {
   CsvReader reader(in, delimiter, kKeptColumns);
   std::vector<Student> students;
   std::optional<ClassColumns> columns;
@@ -93,7 +93,13 @@ std::variant<std::vector<Student>, std::string> ReadClassList(std::FILE* in, cha
       columns = ClassColumns{0, std::nullopt, std::nullopt, 1};
     }
     Student student = StudentOf(record.fields, *columns);
-    if (!student.name.empty()) students.push_back(std::move(student));
+    if (student.name.empty()) continue;
+    if (static_cast<long>(students.size()) == most) {
+      return Say({"the class list names more than {1}; a class gets at most that many shifts",
+                  "seznam třídy obsahuje víc než {1}; třída dostane nejvýše tolik směn"},
+                 {Count(most, {"student", "students", "studenta", "studenty", "studentů"})});
+    }
+    students.push_back(std::move(student));
   }
   if (reader.ReadFailed()) return Say({"cannot read the class list", "seznam třídy nelze přečíst"});
   if (students.empty()) return Say({"the class list names no student", "seznam třídy neobsahuje žádného studenta"});

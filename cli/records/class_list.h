@@ -30,7 +30,8 @@ inline constexpr std::string_view kNumberColumnNames[] = {
 // may stand anywhere; other columns are left out. Without such a header, the
 // first field of each row is the name and the second, if any, the number.
 // Rows without a name are skipped. The text of the first problem instead:
-// broken quoting, no student at all, or the input unreadable.
-std::variant<std::vector<Student>, std::string> ReadClassList(std::FILE* in, char delimiter);
+// broken quoting, no student at all, more than `most` students (reading
+// stops at the first too many), or the input unreadable.
+std::variant<std::vector<Student>, std::string> ReadClassList(std::FILE* in, char delimiter, long most);
 
 }  // namespace tpm::cli

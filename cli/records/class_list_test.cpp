@@ -11,7 +11,7 @@ namespace {
 
 std::variant<std::vector<Student>, std::string> Read(std::string text) {
   std::FILE* in = ::fmemopen(text.data(), text.size(), "r");
-  auto result = ReadClassList(in, ';');
+  auto result = ReadClassList(in, ';', 10000);
   std::fclose(in);
   return result;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "calc/utf8.h"
-#include "records/output_buffer.h"
 
 namespace tpm::cli {
 
@@ -131,54 +130,14 @@ VariantSequence::VariantSequence(const GeneratorRequest& request) : key_(Draw(re
   }
 }
 
-Variant VariantSequence::Next() {
-  ++number_;
+Variant VariantSequence::At(long number) const {
   Variant variant;
   variant.version = CurrentGeneratorVersion();
-  variant.seed = Scrambled(static_cast<std::uint32_t>(key_) + number_) ^ static_cast<std::uint32_t>(key_ >> 32);
-  const auto refusal = std::find(refusedShifts_.begin(), refusedShifts_.end(), static_cast<long>(number_));
+  variant.seed = Scrambled(static_cast<std::uint32_t>(key_) + static_cast<std::uint32_t>(number)) ^
+                 static_cast<std::uint32_t>(key_ >> 32);
+  const auto refusal = std::find(refusedShifts_.begin(), refusedShifts_.end(), number);
   if (refusal != refusedShifts_.end()) variant.refusal = static_cast<int>(refusal - refusedShifts_.begin()) + 1;
   return variant;
-}
-
-ShiftGenerator::ShiftGenerator(const GeneratorRequest& request, char delimiter, char32_t separator)
-    : delimiter_(delimiter), separator_(separator), variants_(request) {}
-
-std::string ShiftGenerator::Header() const {
-  std::string header = "Směna";
-  header += delimiter_;
-  header += "Kód";
-  for (InputField field : AllOf<InputField>()) {
-    header += delimiter_;
-    header += kInputs[field].symbol;
-  }
-  return header + "\n";
-}
-
-std::string ShiftGenerator::Next() {
-  const Variant variant = variants_.Next();
-  const DrawnShift shift = *DrawShift(variant, separator_);
-  std::string record = "Směna " + std::to_string(++number_);
-  record += delimiter_;
-  record += CodeText(variant);
-  for (const std::string& entry : shift.entries) {
-    record += delimiter_;
-    record += entry;
-  }
-  return record + "\n";
-}
-
-bool WriteGeneratedShifts(std::FILE* out, const GeneratorRequest& request, char delimiter, char32_t separator,
-                          bool byteOrderMark) {
-  OutputBuffer output(out);
-  ShiftGenerator generator(request, delimiter, separator);
-  if (byteOrderMark) output.Text() += "\xEF\xBB\xBF";
-  output.Text() += generator.Header();
-  for (long i = 0; i < request.count; ++i) {
-    output.Text() += generator.Next();
-    output.Drain();
-  }
-  return output.Flush();
 }
 
 }  // namespace tpm::cli

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,35 +64,15 @@ class VariantSequence {
  public:
   // `request.refused` must lie in [0, min(count, kMaxGeneratedRefusals)].
   explicit VariantSequence(const GeneratorRequest& request);
-  Variant Next();
+  // The variant of shift `number`, 1 to the count.
+  Variant At(long number) const;
+  // The variant of the shift after the last one asked, from shift 1 on.
+  Variant Next() { return At(++number_); }
 
  private:
   std::uint64_t key_;
-  std::uint32_t number_ = 0;
+  long number_ = 0;
   std::vector<long> refusedShifts_;  // the numbers of the refused shifts, in order of their refusal
 };
-
-// Generated shifts as CSV records: a header ("Směna", "Kód", then the twelve
-// input symbols), then "Směna 1" to "Směna N", each with its variant's code
-// and its twelve entry texts written with `separator`.
-class ShiftGenerator {
- public:
-  ShiftGenerator(const GeneratorRequest& request, char delimiter, char32_t separator);
-
-  std::string Header() const;
-  // The next shift's record, ended by a line feed.
-  std::string Next();
-
- private:
-  char delimiter_;
-  char32_t separator_;
-  VariantSequence variants_;
-  long number_ = 0;
-};
-
-// Writes the header and `request.count` shifts to `out`, after a UTF-8 byte
-// order mark when `byteOrderMark`; false when writing failed.
-bool WriteGeneratedShifts(std::FILE* out, const GeneratorRequest& request, char delimiter, char32_t separator,
-                          bool byteOrderMark = false);
 
 }  // namespace tpm::cli

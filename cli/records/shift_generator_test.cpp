@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "calc/shift_evaluation.h"
-#include "records/shift_table.h"
-#include "records/testing/split_record.h"
+#include "records/csv_writer.h"
 #include "records/variant_code.h"
 
 namespace tpm::cli {
@@ -17,15 +16,18 @@ namespace {
 
 using enum InputField;
 
-std::vector<std::string> Fields(std::string record) {
-  record.pop_back();  // the line feed
-  return test::SplitOnSemicolons(record);
-}
-
+// The codes and entry texts of a request's shifts, a line each.
 std::string Generated(const GeneratorRequest& request) {
-  ShiftGenerator generator(request, ';', U',');
-  std::string text = generator.Header();
-  for (long i = 0; i < request.count; ++i) text += generator.Next();
+  VariantSequence variants(request);
+  std::string text;
+  for (long i = 0; i < request.count; ++i) {
+    const Variant variant = variants.Next();
+    const DrawnShift shift = *DrawShift(variant, U',');
+    const std::string code = CodeText(variant);
+    std::vector<std::string_view> fields{code, shift.kind->name};
+    fields.insert(fields.end(), shift.entries.begin(), shift.entries.end());
+    AppendCsvRecord(text, fields, ';');
+  }
   return text;
 }
 
@@ -38,16 +40,12 @@ TEST(ShiftGenerator, SameRequestSameBytesAndTheSeedMatters) {
   // The first records of seed 1, fixed here: codes printed with version 1
   // must rebuild these bytes in every later build and on every machine.
   EXPECT_EQ(Generated({2, 1, 0}),
-            "Směna;Kód;Tpcs;Torg;Tosob;Tpu;Tup;Tps;Ttp;Wjm;Qh;Zchyb;Znab;CV\n"
-            "Směna 1;1BS-TJD-MRA;28800;600;1920;840;0;1560;240;0,023;424;0;2;532\n"
-            "Směna 2;12V-NVP-WR0;28800;1200;1980;1680;1980;2400;1200;0,508;8524;82;32;10,3\n");
-}
-
-// The kind a generated record was drawn for, found again from its code.
-const MachineKind& KindOf(const Shift& shift) {
-  const std::optional<Variant> variant = ParseCode(shift.code);
-  EXPECT_TRUE(variant.has_value()) << shift.code;
-  return *DrawShift(*variant, U',')->kind;
+            "1BS-TJD-MRA;soustruh;28800;600;1920;840;0;1560;240;0,023;424;0;2;532\n"
+            "12V-NVP-WR0;lis;28800;1200;1980;1680;1980;2400;1200;0,508;8524;82;32;10,3\n");
+  // A variant is its shift number's, asked in any order.
+  const VariantSequence variants({30, 1, 2});
+  VariantSequence inTurn({30, 1, 2});
+  for (long number = 1; number <= 30; ++number) EXPECT_EQ(inTurn.Next(), variants.At(number)) << number;
 }
 
 bool Within(double value, WholeRange range, double unit) {
@@ -87,19 +85,16 @@ TEST(ShiftGenerator, ShiftsArePlausibleForTheirKindOfMachine) {
   for (std::uint64_t seed = 0; seed < 200; ++seed) {
     SCOPED_TRACE(seed);
     const int refused = static_cast<int>(seed % (kMaxGeneratedRefusals + 1));
-    ShiftGenerator generator({25, seed, refused}, ';', U',');
-    ShiftTable table(HeaderMode::Auto);
-    const std::vector<std::string> header = Fields(generator.Header());
-    ASSERT_TRUE(std::holds_alternative<HeaderRecord>(table.Take(header, header.size())));
+    VariantSequence variants({25, seed, refused});
     CalculatorState state;
     std::set<ValidityTest> refusals;
     for (int i = 0; i < 25; ++i) {
-      const std::vector<std::string> fields = Fields(generator.Next());
-      const Shift shift = std::get<Shift>(table.Take(fields, fields.size()));
-      EXPECT_EQ(shift.label, "Směna " + std::to_string(i + 1));
-      const MachineKind& kind = KindOf(shift);
+      const DrawnShift shift = *DrawShift(variants.Next(), U',');
+      const MachineKind& kind = *shift.kind;
       kinds.insert(kind.name);
-      const ShiftOutcome result = EvaluateEntries(state, EntriesOf(shift), U',');
+      ShiftEntries entries;
+      for (InputField field : AllOf<InputField>()) entries[field] = shift.entries[field];
+      const ShiftOutcome result = EvaluateEntries(state, entries, U',');
       ASSERT_FALSE(std::holds_alternative<EvaluationError>(result));
       if (const auto* refusal = std::get_if<Refusal>(&result)) {
         refusals.insert(refusal->failedTest);
@@ -120,16 +115,19 @@ TEST(ShiftGenerator, ShiftsArePlausibleForTheirKindOfMachine) {
 }
 
 TEST(ShiftGenerator, EveryRecordIsRebuiltFromItsCodeAndNoTwoMeet) {
-  ShiftGenerator generator({2000, 7, 4}, ';', U',');
+  VariantSequence variants({2000, 7, 4});
   std::set<std::string> codes;
   for (int i = 0; i < 2000; ++i) {
-    const std::vector<std::string> fields = Fields(generator.Next());
-    const std::optional<Variant> variant = ParseCode(fields[1]);
-    ASSERT_TRUE(variant.has_value()) << fields[1];
+    const Variant made = variants.Next();
+    const std::optional<DrawnShift> drawn = DrawShift(made, U',');
+    ASSERT_TRUE(drawn.has_value());
+    const std::string code = CodeText(made);
+    const std::optional<Variant> variant = ParseCode(code);
+    ASSERT_TRUE(variant.has_value()) << code;
     const std::optional<DrawnShift> rebuilt = DrawShift(*variant, U',');
     ASSERT_TRUE(rebuilt.has_value());
-    EXPECT_TRUE(std::equal(rebuilt->entries.begin(), rebuilt->entries.end(), fields.begin() + 2));
-    codes.insert(fields[1]);
+    EXPECT_EQ(rebuilt->entries, drawn->entries);
+    codes.insert(code);
   }
   EXPECT_EQ(codes.size(), 2000u);
   EXPECT_FALSE(DrawShift({CurrentGeneratorVersion() + 1, 5, 0}, U',').has_value());  // a version yet to come

@@ -12,25 +12,11 @@
 #include "calc/input_field.h"
 #include "calc/shift_evaluation.h"
 #include "records/column_names.h"
+#include "records/shift.h"
 
 namespace tpm::cli {
 
 enum class HeaderMode { Auto, Yes, No };
-
-// One record read as a shift.
-struct Shift {
-  long number = 0;                   // 1, 2, ... among the shifts (header and empty rows aside)
-  long line = 0;                     // the input line on which its record starts
-  std::string label;                 // its label; empty when it has none
-  std::string code;                  // its variant code as the code column gave it; empty without one
-  std::vector<std::string> entries;  // the twelve entry texts in field order; empty on a shape error
-  std::optional<std::string> shapeError;  // what is wrong with its record, when it cannot be a shift
-  std::vector<std::string> fields;        // its fields as read, on a shape error
-};
-
-// The twelve entry texts of a shift that has no shape error, as the
-// computation takes them.
-ShiftEntries EntriesOf(const Shift& shift);
 
 // A header, at the start or repeated further on; `note`, when not empty, is
 // told on standard error (columns left out, a repeated header skipped).
@@ -56,7 +42,7 @@ using TableRecord = std::variant<Shift, HeaderRecord, EmptyRecord, TableProblem>
 // followed by them. A later row of text that matches as a header is skipped
 // when its columns stand as before, and stops the table when they do not.
 // No shift is ever taken from columns not matched by name or by that order.
-class ShiftTable {
+class ShiftTable : public ShiftColumns {
  public:
   explicit ShiftTable(HeaderMode mode) : mode_(mode) {}
 
@@ -71,19 +57,19 @@ class ShiftTable {
   // whose shape error is `error`.
   Shift Unreadable(long line, std::string error);
 
-  bool HasHeader() const { return columns_.has_value(); }
+  bool HasHeader() const override { return columns_.has_value(); }
   // Whether the output carries labels: the header has a label column, or,
   // without one, the first shift of twelve or thirteen fields had thirteen.
   // Shifts before that one (broken quoting, other numbers of fields) leave it
   // open, up to kLabelsOpenFor of them; after those it is settled as no labels.
-  bool HasLabels() const { return labels_.value_or(false); }
-  bool LabelsSettled() const { return labels_.has_value(); }
+  bool HasLabels() const override { return labels_.value_or(false); }
+  bool LabelsSettled() const override { return labels_.has_value(); }
   static constexpr long kLabelsOpenFor = 1000;
   // The label column's name as the header gave it ("Label" without a header).
-  const std::string& LabelColumnName() const { return labelColumnName_; }
+  const std::string& LabelColumnName() const override { return labelColumnName_; }
   // Whether the header has a column of variant codes, and its name as given.
-  bool HasCodes() const { return columns_ && columns_->code.has_value(); }
-  const std::string& CodeColumnName() const { return codeColumnName_; }
+  bool HasCodes() const override { return columns_ && columns_->code.has_value(); }
+  const std::string& CodeColumnName() const override { return codeColumnName_; }
   long EmptyRecords() const { return emptyRecords_; }
 
  private:

@@ -1,85 +1,68 @@
 #include "run/made_shifts.h"
 
-#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "options/cli_error.h"
 #include "records/class_list.h"
-#include "records/csv_writer.h"
 #include "records/shift_generator.h"
 #include "records/variant_code.h"
-#include "run/input_file.h"
 #include "texts/text.h"
 
 namespace tpm::cli {
 
 namespace {
 
-void AppendRecord(std::string& out, const std::string& label, const Variant& variant, const ReadOptions& read) {
-  const std::optional<DrawnShift> shift = DrawShift(variant, read.separator);
-  if (!shift) {
-    throw CliError::Failure(Say({"the code {1} comes from generator version {2}, and this tpm-calc knows versions up "
-                                 "to {3}; a newer tpm-calc rebuilds it",
-                                 "kód {1} pochází z generátoru verze {2}, tento tpm-calc zná verze jen do {3}; "
-                                 "směnu sestaví novější tpm-calc"},
-                                {CodeText(variant), std::to_string(variant.version),
-                                 std::to_string(CurrentGeneratorVersion())}));
-  }
-  const std::string code = CodeText(variant);
-  std::vector<std::string_view> fields{label, code};
-  for (const std::string& entry : shift->entries) fields.push_back(entry);
-  AppendCsvRecord(out, fields, read.delimiter);
-}
-
-std::string Header(std::string_view label, char delimiter) {
-  std::vector<std::string_view> fields{label, "Kód"};
-  for (InputField field : AllOf<InputField>()) fields.push_back(kInputs[field].symbol);
-  std::string out;
-  AppendCsvRecord(out, fields, delimiter);
-  return out;
-}
-
-std::vector<Student> ClassOf(const ComputeRequest& request, SourceForm& form) {
-  InputFile input(request.made->classList);
-  input.Decode(request.encoding, false);
-  form = input.Form();
-  auto students = ReadClassList(input.Stream(), request.read.delimiter);
-  if (auto* problem = std::get_if<std::string>(&students)) throw CliError::Failure(input.Name() + ": " + *problem);
+std::vector<Student> ClassOf(std::FILE* list, const std::string& name, char delimiter) {
+  auto students = ReadClassList(list, delimiter, kMaxClassStudents);
+  if (auto* problem = std::get_if<std::string>(&students)) throw CliError::Failure(name + ": " + *problem);
   return std::get<std::vector<Student>>(std::move(students));
 }
 
+// The labels "Směna 1", "Směna 2", ... of generated shifts.
+std::string Numbered(long number) { return "Směna " + std::to_string(number); }
+
 }  // namespace
 
-std::string MadeShiftsTable(const ComputeRequest& request, SourceForm& listForm) {
+std::unique_ptr<ShiftSource> MadeShiftSource(const ComputeRequest& request, std::FILE* classList,
+                                             const std::string& listName) {
   const MadeShifts& made = *request.made;
-  const ReadOptions& read = request.read;
+  auto making = std::make_shared<ShiftMaking>();
+  making->labelColumn = "Směna";
   if (made.from == MadeShifts::From::Code) {
-    return Header("Směna", read.delimiter) + [&] {
-      std::string record;
-      AppendRecord(record, "Varianta", *ParseCode(made.code), read);
-      return record;
-    }();
+    const Variant variant = *ParseCode(made.code);
+    if (!DrawShift(variant, request.read.separator)) {
+      throw CliError::Failure(Say({"the code {1} comes from generator version {2}, and this tpm-calc knows versions "
+                                   "up to {3}; a newer tpm-calc rebuilds it",
+                                   "kód {1} pochází z generátoru verze {2}, tento tpm-calc zná verze jen do {3}; "
+                                   "směnu sestaví novější tpm-calc"},
+                                  {CodeText(variant), std::to_string(variant.version),
+                                   std::to_string(CurrentGeneratorVersion())}));
+    }
+    making->count = 1;
+    making->label = [](long) { return std::string("Varianta"); };
+    making->variant = [variant](long) { return variant; };
+    return MakeShifts(std::move(making), request.read.separator);
   }
-  if (made.from == MadeShifts::From::Generator) {
-    std::string out = Header("Směna", read.delimiter);
-    VariantSequence variants(made.generator);
-    for (long i = 1; i <= made.generator.count; ++i) AppendRecord(out, "Směna " + std::to_string(i), variants.Next(), read);
-    return out;
-  }
-  const std::vector<Student> students = ClassOf(request, listForm);
   GeneratorRequest generator = made.generator;
-  generator.count = static_cast<long>(students.size());
-  if (generator.refused > generator.count) {
-    throw CliError::Usage(Say({"--refused cannot exceed the number of students",
-                               "--refused nesmí být větší než počet studentů"}));
+  if (made.from == MadeShifts::From::ClassList) {
+    auto students = std::make_shared<const std::vector<Student>>(ClassOf(classList, listName, request.read.delimiter));
+    generator.count = static_cast<long>(students->size());
+    if (generator.refused > generator.count) {
+      throw CliError::Usage(Say({"--refused cannot exceed the number of students",
+                                 "--refused nesmí být větší než počet studentů"}));
+    }
+    making->labelColumn = "Jméno";
+    making->label = [students](long number) {
+      const Student& student = (*students)[static_cast<std::size_t>(number - 1)];
+      return student.number.empty() ? student.name : student.name + " (" + student.number + ")";
+    };
+  } else {
+    making->label = Numbered;
   }
-  std::string out = Header("Jméno", read.delimiter);
-  VariantSequence variants(generator);
-  for (const Student& student : students) {
-    AppendRecord(out, student.number.empty() ? student.name : student.name + " (" + student.number + ")",
-                 variants.Next(), read);
-  }
-  return out;
+  making->count = generator.count;
+  making->variant = [variants = VariantSequence(generator)](long number) { return variants.At(number); };
+  return MakeShifts(std::move(making), request.read.separator);
 }
 
 }  // namespace tpm::cli

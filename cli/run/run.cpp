@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "calc/decimal_separator.h"
 #include "calc/utf8.h"
@@ -18,7 +20,6 @@
 #include "pipeline/shift_pipeline.h"
 #include "records/page_file.h"
 #include "records/same_file.h"
-#include "records/shift_generator.h"
 #include "run/input_file.h"
 #include "run/made_shifts.h"
 #include "texts/text.h"
@@ -59,12 +60,6 @@ void WarnOfUnloadableLocale(char32_t separator) {
   std::fprintf(stderr, "tpm-calc: %s\n", warning.c_str());
 }
 
-void Generate(const GenerateRequest& request) {
-  if (!WriteGeneratedShifts(stdout, request.generator, request.delimiter, request.separator, request.byteOrderMark)) {
-    throw CannotWrite(std::nullopt, errno);
-  }
-}
-
 // A standard descriptor that was closed is opened on /dev/null the wrong way
 // round, so that reading or writing it fails as it would have, and no file
 // that the run opens takes its number (and is then taken for it).
@@ -92,92 +87,95 @@ void RefuseTellingIntoInput(const InputFile& input) {
                               {input.Name()}));
 }
 
-// Refuses when the output is the input file itself, which would destroy it
-// or make it grow without end.
+// Refuses when an output is the input file itself (the shifts, or the class
+// list), which would destroy it or make it grow without end.
 void RefuseWritingIntoInput(const InputFile& input, const ComputeRequest& request) {
   const int descriptor = ::fileno(input.Opened());
-  if (!request.pageFile && SameRegularFile(descriptor, STDOUT_FILENO)) {
-    throw CliError::Failure(
-        input.Path() == "-"
-            ? Say({"standard output is the same file as standard input; refusing to write into it",
-                   "standardní výstup je tentýž soubor jako standardní vstup; odmítám do něj zapisovat"})
-            : Say({"standard output is the input file {1}; refusing to write into it",
-                   "standardní výstup je vstupní soubor {1}; odmítám do něj zapisovat"},
-                  {input.Path()}));
-  }
-  if (request.pageFile && SameRegularFile(descriptor, request.pageFile->c_str())) {
-    throw CliError::Failure(
-        Say({"{1} is the input file; refusing to overwrite it", "{1} je vstupní soubor; odmítám ho přepsat"},
-            {*request.pageFile}));
-  }
-}
-
-// A page is written under a temporary name and renamed when complete.
-std::optional<PageFile> CreatePage(const ComputeRequest& request) {
-  if (!request.pageFile) return std::nullopt;
-  std::optional<PageFile> page = PageFile::Create(*request.pageFile);
-  if (!page) throw CannotWrite(request.pageFile, errno);
-  return page;
-}
-
-// How reading the input into the document ended, as the error it is, if any.
-void Finish(BatchEnd end, const InputFile& input, std::optional<PageFile>& page,
-            const std::optional<std::string>& pageFile) {
-  if (end == BatchEnd::InputRead && page && !page->Commit()) throw CannotWrite(pageFile, errno);
-  switch (end) {
-    case BatchEnd::InputRead: return;
-    case BatchEnd::ReadFailed: throw CliError::Failure(Say({"cannot read {1}", "nelze přečíst {1}"}, {input.Name()}));
-    case BatchEnd::WriteFailed: throw CannotWrite(pageFile, errno);
-    case BatchEnd::TableUnreadable: throw CliError::Told();
-  }
-}
-
-void Compute(const ComputeRequest& request, bool warnOfLocale) {
-  InputFile input(request.input);
-  RefuseTellingIntoInput(input);
-  if (warnOfLocale) WarnOfUnloadableLocale(DecimalSeparator);
-  RefuseWritingIntoInput(input, request);
-  // Each record shows as soon as its line is complete when the output is a terminal.
-  input.Decode(request.encoding, !request.pageFile && ::isatty(STDOUT_FILENO) == 1);
-  std::optional<PageFile> page = CreatePage(request);
-  const SourceForm& form = input.Form();
-  const bool mark = request.bom == MarkMode::Yes || (request.bom == MarkMode::Auto && (form.byteOrderMark || !form.utf8));
-  const BatchEnd end = WriteDocument(request.document, input.Stream(), page ? page->Stream() : stdout, request.read, mark);
-  const int error = errno;
-  input.Close();
-  errno = error;
-  Finish(end, input, page, request.pageFile);
-}
-
-// Made shifts go through the same pipeline as read ones, from their table in memory.
-void ComputeMade(ComputeRequest request, bool warnOfLocale) {
-  if (warnOfLocale) WarnOfUnloadableLocale(DecimalSeparator);
-  SourceForm listForm;
-  std::string table = MadeShiftsTable(request, listForm);
-  // The results go back to the spreadsheet the class list came from: with a
-  // byte order mark when the list had one or was not UTF-8, as for shift files.
-  const bool mark = request.bom == MarkMode::Yes ||
-                    (request.bom == MarkMode::Auto && (listForm.byteOrderMark || !listForm.utf8));
-  if (request.made->from == MadeShifts::From::ClassList && request.pageFile) {
-    InputFile list(request.made->classList);
-    if (SameRegularFile(::fileno(list.Opened()), request.pageFile->c_str())) {
+  for (const DocumentRequest& document : request.documents) {
+    if (!document.file && SameRegularFile(descriptor, STDOUT_FILENO)) {
       throw CliError::Failure(
-          Say({"{1} is the class list; refusing to overwrite it", "{1} je seznam třídy; odmítám ho přepsat"},
-              {*request.pageFile}));
+          input.Path() == "-"
+              ? Say({"standard output is the same file as standard input; refusing to write into it",
+                     "standardní výstup je tentýž soubor jako standardní vstup; odmítám do něj zapisovat"})
+              : Say({"standard output is the input file {1}; refusing to write into it",
+                     "standardní výstup je vstupní soubor {1}; odmítám do něj zapisovat"},
+                    {input.Path()}));
+    }
+    if (document.file && SameRegularFile(descriptor, document.file->c_str())) {
+      throw CliError::Failure(
+          Say({"{1} is the input file; refusing to overwrite it", "{1} je vstupní soubor; odmítám ho přepsat"},
+              {*document.file}));
     }
   }
-  std::FILE* in = ::fmemopen(table.data(), table.size(), "r");
-  if (in == nullptr) throw std::bad_alloc();
-  std::optional<PageFile> page = CreatePage(request);
-  request.read.header = HeaderMode::Yes;
-  const BatchEnd end =
-      WriteDocument(request.document, in, page ? page->Stream() : stdout, request.read, mark, request.page);
-  const int error = errno;
-  std::fclose(in);
-  errno = error;
-  if (end == BatchEnd::InputRead && page && !page->Commit()) throw CannotWrite(request.pageFile, errno);
-  if (end == BatchEnd::WriteFailed) throw CannotWrite(request.pageFile, error);
-  if (end != BatchEnd::InputRead) throw CliError::Told();  // what went wrong is told already
+}
+
+// A document written to a file is written under a temporary name and renamed
+// when complete; one to standard output is written as it goes.
+struct OpenDocument {
+  std::unique_ptr<ShiftDocument> document;
+  std::optional<PageFile> page;
+  std::optional<std::string> file;
+};
+
+std::vector<OpenDocument> OpenDocuments(const ComputeRequest& request) {
+  std::vector<OpenDocument> documents;
+  documents.reserve(request.documents.size());
+  for (const DocumentRequest& asked : request.documents) {
+    documents.push_back({NewDocument(asked.kind, request.read, request.page),
+                         asked.file ? PageFile::Create(*asked.file) : std::nullopt, asked.file});
+    if (asked.file && !documents.back().page) throw CannotWrite(asked.file, errno);
+  }
+  return documents;
+}
+
+// How the run ended, as the error it is, if any; the pages are committed
+// only when every document is complete.
+void Finish(const PipelineEnd& end, const std::optional<InputFile>& input, std::vector<OpenDocument>& documents) {
+  switch (end.end) {
+    case BatchEnd::InputRead: break;
+    case BatchEnd::ReadFailed: throw CliError::Failure(Say({"cannot read {1}", "nelze přečíst {1}"}, {input->Name()}));
+    case BatchEnd::WriteFailed: throw CannotWrite(documents[end.output].file, end.error);
+    case BatchEnd::TableUnreadable: throw CliError::Told();
+  }
+  for (OpenDocument& document : documents) {
+    if (document.page && !document.page->Commit()) throw CannotWrite(document.file, errno);
+  }
+}
+
+// The one way a run goes: the input (the shifts, or a class list) guarded
+// and decoded, the shifts handed by their source through the pipeline into
+// every document asked for.
+void Compute(const ComputeRequest& request, bool warnOfLocale) {
+  const bool readsFile = !request.made || request.made->from == MadeShifts::From::ClassList;
+  std::optional<InputFile> input;
+  if (readsFile) {
+    input.emplace(request.made ? request.made->classList : request.input);
+    RefuseTellingIntoInput(*input);
+  }
+  if (warnOfLocale) WarnOfUnloadableLocale(DecimalSeparator);
+  if (input) {
+    RefuseWritingIntoInput(*input, request);
+    // Each record shows as soon as its line is complete when the output is a terminal.
+    const bool toOutput = std::any_of(request.documents.begin(), request.documents.end(),
+                                      [](const DocumentRequest& document) { return !document.file; });
+    const bool promptly = !request.made && toOutput && ::isatty(STDOUT_FILENO) == 1;
+    input->Decode(request.encoding, promptly);
+  }
+  const std::unique_ptr<ShiftSource> source =
+      request.made ? MadeShiftSource(request, input ? input->Stream() : nullptr, input ? input->Name() : "")
+                   : ReadShifts(input->Stream(), request.read);
+  std::vector<OpenDocument> documents = OpenDocuments(request);
+  std::vector<DocumentOutput> outputs;
+  for (const OpenDocument& document : documents) {
+    outputs.push_back({document.document.get(), document.page ? document.page->Stream() : stdout});
+  }
+  // The results go back to the spreadsheet the input came from: with a byte
+  // order mark when it had one or was not UTF-8.
+  const SourceForm form = input ? input->Form() : SourceForm{};
+  const bool mark = request.bom == MarkMode::Yes || (request.bom == MarkMode::Auto && (form.byteOrderMark || !form.utf8));
+  const PipelineEnd end = WriteDocuments(*source, outputs, request.read.separator, mark);
+  if (input) input->Close();
+  Finish(end, input, documents);
 }
 
 }  // namespace
@@ -191,13 +189,7 @@ void Carry(const Arguments& arguments) {
   OccupyClosedStandardDescriptors();
   const bool warnOfLocale = !arguments.separator && !LocaleDecimalSeparator();
   const Request request = Resolve(arguments, DecimalSeparator);
-  if (const auto* generate = std::get_if<GenerateRequest>(&request)) {
-    if (warnOfLocale) WarnOfUnloadableLocale(DecimalSeparator);
-    return Generate(*generate);
-  }
-  const ComputeRequest& compute = std::get<ComputeRequest>(request);
-  if (compute.made) return ComputeMade(compute, warnOfLocale);
-  Compute(compute, warnOfLocale);
+  Compute(std::get<ComputeRequest>(request), warnOfLocale);
 }
 
 int ExitStatus(const std::function<void()>& run) {
