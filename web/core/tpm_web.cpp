@@ -183,13 +183,18 @@ std::string_view NameOf(tpm::cli::Mark mark) {
 }
 
 // The check of a student's results as one JSON text: the outcome's name, its
-// message (a refusal with its reason, or the error report's text), the
+// message (a refusal with its reason, or the error report's text), for an
+// error the input whose text failed as the core names it ("" for none), the
 // eleven right texts, the eleven marks, and for the first wrong result its
 // indicator's name, its formula in symbols and in numbers and the likely slip.
 std::string CheckJson(const tpm::cli::AnswerCheck& check) {
   const std::vector<std::string> texts = tpm::OutcomeTexts(check.outcome);
   const auto* computed = std::get_if<tpm::IndicatorTexts>(&check.outcome);
   std::string message;
+  std::string_view field;
+  if (const auto* error = std::get_if<tpm::EvaluationError>(&check.outcome); error && error->field) {
+    field = tpm::SymbolOf(*error->field);
+  }
   if (const auto* refusal = std::get_if<tpm::Refusal>(&check.outcome)) {
     message = tpm::cli::WindowRefusal() + " " + tpm::cli::RefusalAnswer(refusal->failedTest);
   } else if (!computed && !texts.empty()) {
@@ -199,7 +204,7 @@ std::string CheckJson(const tpm::cli::AnswerCheck& check) {
   for (tpm::cli::Mark mark : check.marks) marks.emplace_back(NameOf(mark));
   const std::string_view firstWrong = check.firstWrong ? tpm::NameOf(*check.firstWrong) : "";
   return R"({"outcome":)" + Json(tpm::NameOf(tpm::KindOf(check.outcome))) + R"(,"message":)" + Json(message) +
-         R"(,"correct":)" + JsonTexts(computed ? texts : std::vector<std::string>{}) + R"(,"marks":)" +
+         R"(,"field":)" + Json(field) + R"(,"correct":)" + JsonTexts(computed ? texts : std::vector<std::string>{}) + R"(,"marks":)" +
          JsonTexts(marks) + R"(,"wrong":)" +
          JsonObject({{"name", firstWrong}, {"formulaInSymbols", check.formulaInSymbols},
                      {"formulaInNumbers", check.formulaInNumbers}, {"mistake", check.mistake}}) +

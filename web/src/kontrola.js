@@ -106,7 +106,10 @@
     const texts = entries.map((input) => input.value.trim().replace(/\./g, SEPARATOR));
     const result = tpm.check(texts, resultFields().map((input) => input.value), SEPARATOR);
     if (result.outcome !== "ok") {
-      statusLine.textContent = result.message;
+      // An error names the input the core found it in, and its field takes the focus.
+      const input = tpm.describe().inputs.find(({ name }) => name === result.field);
+      statusLine.textContent = input ? `Chyba v poli ${bare(input.caption)} (${input.name}): ${result.message}` : result.message;
+      if (input) $(`in-${input.name}`).focus();
       return;
     }
     tpm.describe().indicators.forEach(({ name }, index) => {

@@ -30,6 +30,8 @@
 //   tpm.check(texts, results, separator)  twelve entry texts and a student's
 //       eleven results (comma or point) -> { outcome: "ok" | "refused" |
 //       "error", message: a refusal with its reason or the error box's text,
+//       field: for an error, the name of the input whose text failed, as the
+//       core names it, or "" (a formula's overflow),
 //       correct: [eleven indicator texts], marks: [eleven of "right",
 //       "wrong", "unreadable", "empty"], wrong: { name of the first wrong
 //       indicator or "", formulaInSymbols, formulaInNumbers, mistake: the

@@ -58,7 +58,8 @@
   const textPreview = $("text-preview");
 
   // What each choice makes: a page, by tpm-calc's option of the choice's
-  // name, and the name the page gets; or the CSV it writes to standard output.
+  // name, and the name the page gets; or the CSV it writes to standard output;
+  // or all the documents of a class in one run of tpm-calc, from one drawing.
   const KINDS = {
     key: { page: true, file: "klic.html", done: "Klíč je hotový." },
     worksheet: { page: true, file: "pracovni-list.html", done: "Pracovní list je hotový." },
@@ -66,7 +67,10 @@
     csv: { file: "vysledky.csv", done: "Výsledky jsou hotové." },
     moodle: { page: true, file: "kviz.xml", done: "Kvíz pro Moodle je hotový.", text: true },
     generate: { file: "smeny.csv", done: "Směny jsou vygenerované." },
+    all: { file: "dokumenty.zip", done: "Všechny dokumenty jsou hotové.", parts: ["worksheet", "key", "moodle", "report", "csv"] },
   };
+  // The type a made file is downloaded as.
+  const typeOf = (kind) => `${KINDS[kind].page && !KINDS[kind].text ? "text/html" : KINDS[kind].text ? "application/xml" : "text/csv"};charset=utf-8`;
 
   // The controls bound to an option by data-option take their choices and
   // largest value from the table; the choices' captions are the page's.
@@ -121,6 +125,28 @@
     chooseFile(event.dataTransfer.files[0]);
   });
 
+  // The seed shown stays across reloads: the one last used, or at the first
+  // visit one drawn at random, so that two courses do not share variants.
+  const SEED_KEY = "tpm-ucitel-seed";
+  const remembered = () => {
+    try {
+      return localStorage.getItem(SEED_KEY);
+    } catch (ignored) {
+      return null;  // storage refused (a private window, a file:// page in some browsers)
+    }
+  };
+  function rememberSeed(seed) {
+    try {
+      localStorage.setItem(SEED_KEY, seed);
+    } catch (ignored) {
+      // kept for this visit only
+    }
+  }
+  const freshSeed = () => String(crypto.getRandomValues(new Uint32Array(1))[0] % 1000000);
+  $("seed").value = remembered() ?? freshSeed();
+  rememberSeed($("seed").value);
+  $("seed").addEventListener("change", () => rememberSeed($("seed").value.trim()));
+
   const what = () => form.elements.what.value;
   // A class list takes the generator's seed and refused shifts; generating
   // takes the count too.
@@ -158,6 +184,7 @@
     give("header");
     giveIfSet("encoding");
     if (KINDS[kind].page) args.push(flag(kind), KINDS[kind].file);
+    for (const part of KINDS[kind].parts ?? []) args.push(flag(part), KINDS[part].file);
     if (classList()) {
       args.push(flag("class"), inputName());
       giveIfSet("seed", "refused");
@@ -183,13 +210,87 @@
     });
   }
 
-  let made = null;  // { name, bytes, type }
+  // A ZIP archive of `files` ({ name, bytes }), stored uncompressed: the
+  // documents are downloaded at one click, whatever the browser allows.
+  const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  function crc32(bytes) {
+    let crc = 0xFFFFFFFF;
+    for (const byte of bytes) crc = CRC_TABLE[(crc ^ byte) & 0xFF] ^ (crc >>> 8);
+    return (crc ^ 0xFFFFFFFF) >>> 0;
+  }
+  function zip(files) {
+    const now = new Date();
+    const time = (now.getHours() << 11) | (now.getMinutes() << 5) | (now.getSeconds() >> 1);
+    const date = ((now.getFullYear() - 1980) << 9) | ((now.getMonth() + 1) << 5) | now.getDate();
+    const parts = [];
+    const central = [];
+    let offset = 0;
+    const header = (size, fill) => {
+      const bytes = new Uint8Array(size);
+      fill(new DataView(bytes.buffer));
+      return bytes;
+    };
+    for (const { name, bytes } of files) {
+      const encoded = new TextEncoder().encode(name);
+      const crc = crc32(bytes);
+      // Version 2.0, UTF-8 names (bit 11), stored, the time, the CRC and both sizes.
+      const common = (view, at) => {
+        view.setUint16(at, 20, true);
+        view.setUint16(at + 2, 0x0800, true);
+        view.setUint16(at + 4, 0, true);
+        view.setUint16(at + 6, time, true);
+        view.setUint16(at + 8, date, true);
+        view.setUint32(at + 10, crc, true);
+        view.setUint32(at + 14, bytes.length, true);
+        view.setUint32(at + 18, bytes.length, true);
+        view.setUint16(at + 22, encoded.length, true);
+      };
+      parts.push(header(30, (view) => { view.setUint32(0, 0x04034B50, true); common(view, 4); }), encoded, bytes);
+      central.push(header(46, (view) => {
+        view.setUint32(0, 0x02014B50, true);
+        view.setUint16(4, 20, true);
+        common(view, 6);
+        view.setUint32(42, offset, true);
+      }), encoded);
+      offset += 30 + encoded.length + bytes.length;
+    }
+    const centralSize = central.reduce((sum, part) => sum + part.length, 0);
+    const end = header(22, (view) => {
+      view.setUint32(0, 0x06054B50, true);
+      view.setUint16(8, files.length, true);
+      view.setUint16(10, files.length, true);
+      view.setUint32(12, centralSize, true);
+      view.setUint32(16, offset, true);
+    });
+    return new Blob([...parts, ...central, end], { type: "application/zip" });
+  }
+
+  function download(name, blob) {
+    const link = Object.assign(document.createElement("a"), { href: URL.createObjectURL(blob), download: name });
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  }
+
+  let made = null;  // { name, bytes, type }, or for all documents { name, files: [{ name, bytes, type }] }
   // Resolves when the result is on the screen.
-  function showResult(kind, bytes) {
-    const html = Boolean(KINDS[kind].page) && !KINDS[kind].text;
-    const type = html ? "text/html" : KINDS[kind].text ? "application/xml" : "text/csv";
-    made = { name: KINDS[kind].file, bytes, type: `${type};charset=utf-8` };
-    $("download-name").textContent = made.name;
+  function showResult(kind, bytes, files = null) {
+    const shown = files ? "worksheet" : kind;
+    const html = Boolean(KINDS[shown].page) && !KINDS[shown].text;
+    made = files ? { name: KINDS[kind].file, files } : { name: KINDS[kind].file, bytes, type: typeOf(kind) };
+    $("download-name").textContent = files ? `vše (${made.name})` : made.name;
+    const list = $("downloads");
+    list.replaceChildren(...(files ?? []).map((file) => {
+      const button = Object.assign(document.createElement("button"), { type: "button", textContent: `Stáhnout ${file.name}` });
+      button.addEventListener("click", () => download(file.name, new Blob([file.bytes], { type: file.type })));
+      return button;
+    }));
+    list.hidden = !files;
     $("print").hidden = !html;
     $("use-generated").hidden = kind !== "generate";
     const text = new TextDecoder().decode(bytes);
@@ -220,17 +321,31 @@
     }
     statusLine.textContent = "Pracuji…";
     $("make").disabled = true;
+    // A run that draws variants always names its seed, so that the seed it
+    // used stays in the field and is remembered.
+    const drawing = kind === "generate" || classList();
+    if (drawing && $("seed").value.trim() === "") $("seed").value = freshSeed();
+    const seed = $("seed").value.trim();
     try {
       const files = kind === "generate" ? {} : { [inputName()]: chosen.bytes };
       const outcome = await window.tpm.run(commandLine(kind), files, CZECH);
       showNotes(outcome.stderr);
-      const bytes = KINDS[kind].page ? outcome.files[KINDS[kind].file] : outcome.stdout;
-      if (outcome.status === 0 && bytes) {
-        await showResult(kind, bytes);
+      const parts = (KINDS[kind].parts ?? []).map((part) => ({
+        name: KINDS[part].file, bytes: outcome.files[KINDS[part].file], type: typeOf(part),
+      }));
+      const bytes = KINDS[kind].parts ? parts[0].bytes : KINDS[kind].page ? outcome.files[KINDS[kind].file] : outcome.stdout;
+      if (outcome.status === 0 && bytes && parts.every((part) => part.bytes)) {
+        if (drawing) rememberSeed(seed);
+        $("seed-used").textContent = drawing
+          ? `Použité semínko: ${seed}. Se stejným semínkem${classList() ? " a seznamem" : ""} vzniknou znovu tytéž varianty.`
+          : "";
+        $("seed-used").hidden = !drawing;
+        await showResult(kind, bytes, KINDS[kind].parts ? parts : null);
         statusLine.textContent = `${KINDS[kind].done} Náhled je níže.`;
         performance.mark("tpm-result-shown");  // make bench-web
       } else {
         $("result-part").hidden = true;
+        $("seed-used").hidden = true;
         made = null;
         statusLine.textContent = `Nepodařilo se (tpm-calc skončil se stavem ${outcome.status}); důvod je v poznámkách.`;
       }
@@ -245,13 +360,7 @@
 
   $("download").addEventListener("click", () => {
     if (!made) return;
-    const link = Object.assign(document.createElement("a"), {
-      href: URL.createObjectURL(new Blob([made.bytes], { type: made.type })), download: made.name,
-    });
-    document.body.append(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+    download(made.name, made.files ? zip(made.files) : new Blob([made.bytes], { type: made.type }));
   });
   $("print").addEventListener("click", () => preview.contentWindow.print());
   $("use-generated").addEventListener("click", () => {

@@ -77,6 +77,20 @@ test("gross production for net: marked wrong, its formula with the shift's numbe
   await page.context().close();
 });
 
+// Issue 30: the field is the one the core was converting, not one whose text
+// the message happens to quote ("1" in Tpcs, "'1'" in Tup).
+test("an entry that is no number: the status names the input the core found it in", async () => {
+  const page = await checkPage();
+  const tup = INPUTS.findIndex(({ name }) => name === "Tup");
+  await fillShift(page, INPUTS.map((input, index) => (index === tup ? "'1'" : ["Tpcs", "Wjm", "Qh", "CV"].includes(input.name) ? "1" : "0")));
+  await page.click("#submit");
+  const status = await page.textContent("#status");
+  assert.match(status, /^Chyba v poli .* \(Tup\): ''1'' is not a valid floating point value\.$/);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "in-Tup");
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
 // The first shift tpm-calc generates and its code, as the worksheet prints it.
 function generatedShift() {
   const run = spawnSync(NATIVE, ["--generate", "1", "--seed", "20261215", "--separator", ","], { encoding: "utf8" });

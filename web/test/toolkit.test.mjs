@@ -188,6 +188,76 @@ test("a class list: a Moodle quiz and a key by name and code, as the native prog
   await page.context().close();
 });
 
+// Issue 32: every document of a class in one click, as one run of tpm-calc
+// makes them from one drawing; the seed used stays in the field across a
+// reload, and the page says that the same seed gives the same variants.
+test("a class list: all documents in one click, each and as one ZIP, the seed kept", async () => {
+  const list = path.join(work, "trida.csv");
+  fs.writeFileSync(list, "Příjmení a jméno;Osobní číslo\nNováková Jana;101\nDvořák Petr;102\nÚlehla Ondřej;103\n");
+  const page = await teacherPage();
+  await dropFile(page, list);
+  await page.check("#class-list");
+  assert.match(await page.textContent("#seed-hint"), /^Stejné semínko dá stejné varianty/);
+  await page.fill("#seed", "7");
+  await page.fill("#refused", "1");
+  assert.match(await make(page, "all"), /^Všechny dokumenty jsou hotové/);
+  assert.match(await page.textContent("#seed-used"), /^Použité semínko: 7\. Se stejným semínkem a seznamem/);
+  const files = { worksheet: "pracovni-list.html", key: "klic.html", moodle: "kviz.xml", report: "podklady.html", csv: "vysledky.csv" };
+  const args = ["--separator", ",", "--class", list, "--seed", "7", "--refused", "1"];
+  for (const [option, file] of Object.entries(files)) args.push(`--${option}`, path.join(work, `native-${file}`));
+  const run = spawnSync(NATIVE, args, { env: { PATH: process.env.PATH, LANG: "C.UTF-8" } });
+  assert.equal(run.status, 0, run.stderr.toString());
+  const native = (file) => fs.readFileSync(path.join(work, `native-${file}`));
+  // The same bytes as the native run's, the worksheet's QR codes aside (the
+  // browser's build has no QR library).
+  const same = (bytes, file) => {
+    const withoutQr = (text) => text.replace(/<svg[^]*?<\/svg>/g, "");
+    return file === files.worksheet ? withoutQr(bytes.toString("utf8")) === withoutQr(native(file).toString("utf8"))
+      : bytes.equals(native(file));
+  };
+  assert.ok(same(Buffer.from(await page.$eval("#preview", (frame) => frame.srcdoc)), files.worksheet), "the preview");
+  // One download each, as the native run wrote them.
+  const buttons = await page.$$("#downloads button");
+  assert.equal(buttons.length, Object.keys(files).length);
+  for (const button of buttons) {
+    const [download] = await Promise.all([page.waitForEvent("download"), button.click()]);
+    assert.ok(same(fs.readFileSync(await download.path()), download.suggestedFilename()), download.suggestedFilename());
+  }
+  // And all of them in one ZIP that an unzipper reads, its checksums right.
+  const [zipped] = await Promise.all([page.waitForEvent("download"), page.click("#download")]);
+  assert.equal(zipped.suggestedFilename(), "dokumenty.zip");
+  const unpacked = path.join(work, "unpacked");
+  const unzip = spawnSync("python3", ["-c", "import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1])\n"
+    + "assert z.testzip() is None\nprint('\\n'.join(z.namelist()))\nz.extractall(sys.argv[2])", await zipped.path(), unpacked]);
+  assert.equal(unzip.status, 0, unzip.stderr.toString());
+  assert.deepEqual(unzip.stdout.toString().trim().split("\n"), Object.values(files));
+  for (const file of Object.values(files)) assert.ok(same(fs.readFileSync(path.join(unpacked, file)), file), file);
+  // The seed stays after a reload.
+  await page.reload();
+  assert.equal(await page.inputValue("#seed"), "7");
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+// At the first visit the seed is drawn, shown and kept; an emptied field gets a new one at the next run.
+test("the seed is shown from the first visit and remembered", async () => {
+  const page = await teacherPage();
+  const first = await page.inputValue("#seed");
+  assert.match(first, /^\d+$/);
+  await page.reload();
+  assert.equal(await page.inputValue("#seed"), first);
+  await page.check('input[name="what"][value="generate"]');
+  await page.fill("#seed", "");
+  await page.fill("#count", "2");
+  assert.match(await make(page, "generate"), /^Směny jsou vygenerované/);
+  const used = await page.inputValue("#seed");
+  assert.match(used, /^\d+$/);
+  assert.equal(await page.textContent("#seed-used"), `Použité semínko: ${used}. Se stejným semínkem vzniknou znovu tytéž varianty.`);
+  await page.reload();
+  assert.equal(await page.inputValue("#seed"), used);
+  await page.context().close();
+});
+
 test("keyboard alone: choose a file, make a key, reach the download", async () => {
   const page = await teacherPage();
   await page.focus("#file");
