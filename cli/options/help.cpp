@@ -53,14 +53,18 @@ inputs and an empty box for each indicator); with --key, the compact answer
 key (a table row per shift, landscape A4). A record that gives an error
 stops either, naming its line and field.
 
+PAGE is --report, --worksheet, --key, --moodle or --csv (the results CSV to
+a file of its own); any of them may be given together, each once, and all
+are written in one run from one reading of the shifts.
+
 --generate writes N realistic shifts as CSV with a header, labels and
 variant codes, the same file for the same N and seed on every machine; K of
-them (at most 4) are refused, each by another condition. With a page option
-(PAGE: --report, --worksheet, --key or --moodle), it writes that page of
-them instead. --class gives each student of a class list a shift of their
-own and writes name, code and outcome (or the page); --variant rebuilds the
-shift of a code. --moodle writes a Moodle XML question bank. Each shift is
-drawn for one of four kinds of machine:
+them (at most 4) are refused, each by another condition. With a page option,
+it writes those pages of them instead. --class gives each student of a class
+list (at most {largestClass} students) a shift of their own and writes name, code and
+outcome (or the pages, all from one drawing); --variant rebuilds the shift of
+a code. --moodle writes a Moodle XML question bank. Each shift is drawn for
+one of four kinds of machine:
 {kinds}.
 
 Options:
@@ -178,11 +182,11 @@ struct Usage {
 
 constexpr Usage kUsages[] = {
     {"", kReadingLine, "[FILE]", "", "[\\fIFILE\\fR]"},
-    {"--report|--worksheet|--key OUT.html", kNoUsageLine, "[OPTION]... [FILE]",
-     "\\fB\\-\\-report\\fR|\\fB\\-\\-worksheet\\fR|\\fB\\-\\-key\\fR \\fIOUT.html\\fR", "[\\fIOPTION\\fR]... [\\fIFILE\\fR]"},
+    {"PAGE OUT [PAGE OUT]...", kNoUsageLine, "[OPTION]... [FILE]",
+     "\\fIPAGE OUT\\fR [\\fIPAGE OUT\\fR]...", "[\\fIOPTION\\fR]... [\\fIFILE\\fR]"},
     {"--generate N", kGeneratingLine, "", "\\fB\\-\\-generate\\fR \\fIN\\fR", ""},
-    {"--class LIST|--variant CODE", kClassLine, "[PAGE OUT]",
-     "\\fB\\-\\-class\\fR \\fILIST\\fR|\\fB\\-\\-variant\\fR \\fICODE\\fR", "[\\fIPAGE OUT\\fR]"},
+    {"--class LIST|--variant CODE", kClassLine, "[PAGE OUT]...",
+     "\\fB\\-\\-class\\fR \\fILIST\\fR|\\fB\\-\\-variant\\fR \\fICODE\\fR", "[\\fIPAGE OUT\\fR]..."},
 };
 
 // The usage lines, a long one continued under its first option.
@@ -216,6 +220,7 @@ const std::pair<std::string_view, Filler> kFillers[] = {
     {"last", [](std::string& out) { out += NameOf(AllOf<Indicator>().back()); }},
     {"columns", AppendColumns},
     {"kinds", AppendKinds},
+    {"largestClass", [](std::string& out) { out += std::to_string(kMaxClassStudents); }},
     {"options", AppendOptions},
 };
 
