@@ -257,7 +257,13 @@ void AppendSection(std::string& out, const Shift& shift, const ShiftOutcome& out
                    char32_t separator, ShiftDocument& document) {
   out += "<section class=\"record\"><h1>";
   document.AppendLongHtmlText(out, ShiftTitle(shift));
-  out += "</h1><p class=\"note\">Řádek " + std::to_string(shift.line) + " vstupního souboru</p>";
+  out += "</h1>";
+  // A made shift has no input line; its code says where it comes from.
+  if (shift.line > 0) {
+    out += "<p class=\"note\">Řádek " + std::to_string(shift.line) + " vstupního souboru</p>";
+  } else if (!shift.code.empty()) {
+    out += "<p class=\"note\">Kód varianty " + Escaped(shift.code) + "</p>";
+  }
   if (const auto* texts = std::get_if<IndicatorTexts>(&outcome)) {
     out += "<div class=\"columns\"><div>";
     AppendInputs(out, shift.entries, document);
