@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "records/column_names.h"
 #include "records/csv_reader.h"
 #include "records/read_options.h"
 #include "records/shift.h"
@@ -63,15 +64,17 @@ std::unique_ptr<ShiftSource> ReadShifts(std::FILE* in, const ReadOptions& option
 // What made shifts are: their label column's name, how many there are, and
 // each one's label and variant by its number (1 to count), in any order.
 struct ShiftMaking {
-  std::string labelColumn;                   // "Směna"; "Jméno" for a class
+  std::string labelColumn;                   // kMadeLabelColumn; "Jméno" for a class
   long count = 0;
   std::function<std::string(long)> label;    // "Směna 3"; a student's name
   std::function<Variant(long)> variant;      // whose version this build knows (DrawShift)
 };
 
-// The name of the code column of made shifts, as the results CSV and
-// --generate head it; a file read back finds it by kCodeColumnNames.
-inline constexpr std::string_view kMadeCodeColumn = "Kód";
+// The names of the code column and the generated shifts' label column, as
+// the results CSV and --generate head them: the first of the names that a
+// file read back is matched by.
+inline constexpr std::string_view kMadeCodeColumn = kCodeColumnNames[0];
+inline constexpr std::string_view kMadeLabelColumn = kLabelColumnNames[0];
 
 // Shifts made by the generator, in order of their numbers: each with its
 // label, its variant's code, kind of machine and entry texts written with

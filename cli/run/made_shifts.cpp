@@ -28,7 +28,7 @@ std::unique_ptr<ShiftSource> MadeShiftSource(const ComputeRequest& request, std:
                                              const std::string& listName) {
   const MadeShifts& made = *request.made;
   auto making = std::make_shared<ShiftMaking>();
-  making->labelColumn = "Směna";
+  making->labelColumn = kMadeLabelColumn;
   if (made.from == MadeShifts::From::Code) {
     const Variant variant = *ParseCode(made.code);
     if (!DrawShift(variant, request.read.separator)) {
