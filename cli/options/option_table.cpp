@@ -238,13 +238,16 @@ named, to \fIOUT\fR, beside the pages asked for.)roff",
 10000) that page of them; see \fBGENERATED SHIFTS\fR below.)roff",
       TakeGenerate, kNoUsageLine, {}, kMaxShifts},
     {"class", 'c', "LIST", {"a file name", "název souboru"},
-      "give each student of the class list LIST (CSV) a\n"
-      "generated shift; writes name, code and outcome, or a page",
+      "give each student of the class list LIST (CSV, at most\n"
+      "10000 students) a generated shift; writes name, code and\n"
+      "outcome, or the pages asked for",
       R"roff(Give each student of the class list \fILIST\fR (CSV, read as shift files
-are) a generated shift of their own, and write the results as CSV (the
-name, the variant code, the outcome and the eleven indicator texts), or
-with a page option the page: a worksheet page per student, the key by name
-and by code, a Moodle question per student. See \fBCLASS LISTS\fR below.)roff",
+are, at most 10000 students) a generated shift of their own, and write the
+results as CSV (the name, the variant code, the outcome and the eleven
+indicator texts), or with page options the pages, all from one drawing: a
+worksheet page per student, the key by name and by code, a Moodle question
+per student, the handout, the results CSV (\fB\-\-csv\fR). See \fBCLASS
+LISTS\fR below.)roff",
       TakeClass},
     {"variant", 'V', "CODE", {"a code", "kód varianty"},
       "rebuild the generated shift of a variant code",
