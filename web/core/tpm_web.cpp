@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include <emscripten/em_macros.h>
+
 #include "calc/calculator_state.h"
 #include "calc/decimal_separator.h"
 #include "calc/enum_array.h"
@@ -210,13 +212,16 @@ std::string CheckJson(const tpm::cli::AnswerCheck& check) {
 
 }  // namespace
 
+// The entry points, each exported to the page's JavaScript by its mark
+// (EMSCRIPTEN_KEEPALIVE) as "_" and its name: core._tpm_compute(...). The
+// link line names none of them (web/CMakeLists.txt).
 extern "C" {
 
-const std::uint32_t* tpm_answer() { return answer.Words(); }
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* tpm_answer() { return answer.Words(); }
 
 // Twelve entry texts in field order, computed as the calculator window does:
 // the eleven indicator texts, the refusal or the error box's text.
-void tpm_compute(const TextRef* texts, char32_t separator) {
+EMSCRIPTEN_KEEPALIVE void tpm_compute(const TextRef* texts, char32_t separator) {
   tpm::ShiftEntries entries;
   for (tpm::InputField field : tpm::AllOf<tpm::InputField>()) {
     entries[field] = View(texts[static_cast<std::size_t>(field)]);
@@ -226,12 +231,12 @@ void tpm_compute(const TextRef* texts, char32_t separator) {
 }
 
 // The calculator's description as one JSON text (see Description).
-void tpm_describe() { answer.Set(tpm::OutcomeKind::Ok, {Description()}); }
+EMSCRIPTEN_KEEPALIVE void tpm_describe() { answer.Set(tpm::OutcomeKind::Ok, {Description()}); }
 
 // The change event of the entry field `field` (0 for Tpcs, in field order)
 // over the twelve field texts the page shows; returns whether the compute
 // button shows after it.
-bool tpm_input_changed(const TextRef* texts, int field) {
+EMSCRIPTEN_KEEPALIVE bool tpm_input_changed(const TextRef* texts, int field) {
   if (field < 0 || field >= static_cast<int>(tpm::EnumCount<tpm::InputField>)) return false;
   PagePanel panel(texts);
   tpm::InputChanged(panel.State(), panel, static_cast<tpm::InputField>(field));
@@ -240,7 +245,7 @@ bool tpm_input_changed(const TextRef* texts, int field) {
 
 // "Smazat" over the twelve field texts the page shows: the answer is the
 // field texts after it; returns whether the compute button shows after it.
-bool tpm_clear_inputs(const TextRef* texts) {
+EMSCRIPTEN_KEEPALIVE bool tpm_clear_inputs(const TextRef* texts) {
   PagePanel panel(texts);
   tpm::ClearInputs(panel);
   answer.Set(tpm::OutcomeKind::Ok, panel.Texts());
@@ -249,7 +254,7 @@ bool tpm_clear_inputs(const TextRef* texts) {
 
 // A text read as the calculator stores an entry: parsed, then narrowed to a
 // double, which is returned; the answer is empty, or the error box's text.
-double tpm_str_to_float(const TextRef* text, char32_t separator) {
+EMSCRIPTEN_KEEPALIVE double tpm_str_to_float(const TextRef* text, char32_t separator) {
   try {
     const double value = tpm::NarrowToDouble(tpm::StrToFloat(View(*text), separator));
     answer.Set(tpm::OutcomeKind::Ok, {});
@@ -260,17 +265,17 @@ double tpm_str_to_float(const TextRef* text, char32_t separator) {
   }
 }
 
-void tpm_float_to_str(double value, char32_t separator) {
+EMSCRIPTEN_KEEPALIVE void tpm_float_to_str(double value, char32_t separator) {
   AnswerText([&] { return tpm::FloatToStr(Finite(value), separator); });
 }
 
-void tpm_format(int width, int decimals, double value, char32_t separator) {
+EMSCRIPTEN_KEEPALIVE void tpm_format(int width, int decimals, double value, char32_t separator) {
   AnswerText([&] { return tpm::Format(tpm::FixedForm{width, decimals}, Finite(value), separator); });
 }
 
 // Whether `separator` can be the decimal separator; the answer is the rule
 // in words when it cannot.
-bool tpm_separator_usable(char32_t separator) {
+EMSCRIPTEN_KEEPALIVE bool tpm_separator_usable(char32_t separator) {
   const bool usable = tpm::IsUsableSeparator(separator);
   answer.Set(usable ? tpm::OutcomeKind::Ok : tpm::OutcomeKind::Error,
              usable ? std::vector<std::string>{} : std::vector<std::string>{std::string(tpm::kUsableSeparatorRule)});
@@ -281,7 +286,7 @@ bool tpm_separator_usable(char32_t separator) {
 // The generated shift of a variant code: the answer is the code as printed
 // and the twelve entry texts with `separator`, or the reason in Czech that
 // the code rebuilds nothing.
-void tpm_variant(const TextRef* code, char32_t separator) {
+EMSCRIPTEN_KEEPALIVE void tpm_variant(const TextRef* code, char32_t separator) {
   const std::optional<tpm::cli::Variant> variant = tpm::cli::ParseCode(View(*code));
   if (!variant) {
     answer.Set(tpm::OutcomeKind::Error, {"Kód varianty má devět znaků, např. 1BS-TJD-MRA; tento se nedá přečíst nebo je v něm překlep."});
@@ -299,7 +304,7 @@ void tpm_variant(const TextRef* code, char32_t separator) {
 
 // Twelve entry texts in field order, then a student's eleven results in
 // display order: the answer is the check as one JSON text (see CheckJson).
-void tpm_check(const TextRef* texts, char32_t separator) {
+EMSCRIPTEN_KEEPALIVE void tpm_check(const TextRef* texts, char32_t separator) {
   tpm::ShiftEntries entries;
   for (tpm::InputField field : tpm::AllOf<tpm::InputField>()) {
     entries[field] = View(texts[static_cast<std::size_t>(field)]);
