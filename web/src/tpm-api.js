@@ -224,23 +224,17 @@
     });
   }
 
-  // The core's WebAssembly module, put here as base64 when the site is built.
-  const CORE_WASM = "/*CORE_WASM*/";
-
-  function coreBytes() {
-    if (typeof Uint8Array.fromBase64 === "function") return Uint8Array.fromBase64(CORE_WASM);
-    const binary = atob(CORE_WASM);
-    const bytes = new Uint8Array(binary.length);
-    for (let index = 0; index < binary.length; ++index) bytes[index] = binary.charCodeAt(index);
-    return bytes;
-  }
+  // The core's WebAssembly module, put here as base64 when the site is
+  // built, with base64Bytes (web/src/base64-bytes.js) after it.
+  const CORE_WASM = "/*WASM*/";
+  /*BASE64_BYTES*/
 
   // The module is small, so it is compiled and instantiated at once, while
   // this script runs: waiting for the browser's asynchronous compilation
   // costs more than it saves. A browser that cannot compile it (no
   // WebAssembly exceptions) rejects window.tpmReady.
   function loadCore() {
-    const module = new WebAssembly.Module(coreBytes());
+    const module = new WebAssembly.Module(base64Bytes(CORE_WASM));
     // The loader swallows what its hook throws and would wait for ever.
     let failure = null;
     const core = createTpmCore({

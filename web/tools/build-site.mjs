@@ -128,36 +128,37 @@ function writeCheckPage(outDir) {
   fs.writeFileSync(path.join(outDir, "kontrola.html"), page);
 }
 
-// tpm-calc.js: tpm-calc's loader from emscripten, then its API with the
-// WebAssembly module inside as base64, loaded by the teacher's page alone.
+// Writes outFile: emscripten's loader loaderJs, then the script api of
+// web/src with the WebAssembly module that lies beside the loader put in as
+// base64, and base64Bytes (web/src/base64-bytes.js) to decode it.
+function writeModuleScript(loaderJs, api, outFile) {
+  const loader = fs.readFileSync(loaderJs, "utf8");
+  const wasm = fs.readFileSync(loaderJs.replace(/\.js$/, ".wasm"));
+  const script = fs.readFileSync(source("web/src", api), "utf8");
+  if (!script.includes('"/*WASM*/"') || !script.includes("/*BASE64_BYTES*/")) {
+    throw new Error(`${api}: no place for the WebAssembly module and its decoder`);
+  }
+  const decoder = fs.readFileSync(source("web/src/base64-bytes.js"), "utf8").trim();
+  fs.writeFileSync(outFile, `${loader}\n${script
+    .replace('"/*WASM*/"', () => JSON.stringify(wasm.toString("base64")))
+    .replace("/*BASE64_BYTES*/", () => decoder)}`);
+}
+
+// tpm-calc.js: tpm-calc's loader and its API, loaded by the teacher's page alone.
 function writeCalcScript(calcJs, outDir) {
-  const loader = fs.readFileSync(calcJs, "utf8");
-  const wasm = fs.readFileSync(calcJs.replace(/\.js$/, ".wasm"));
-  const api = fs.readFileSync(source("web/src/tpm-calc-api.js"), "utf8");
-  if (!api.includes('"/*CALC_WASM*/"')) throw new Error("tpm-calc-api.js: no place for the WebAssembly module");
-  fs.writeFileSync(path.join(outDir, "tpm-calc.js"),
-    `${loader}\n${api.replace('"/*CALC_WASM*/"', () => JSON.stringify(wasm.toString("base64")))}`);
+  writeModuleScript(calcJs, "tpm-calc-api.js", path.join(outDir, "tpm-calc.js"));
 }
 
 // The files of the teacher's page, which the service worker stores only once
 // that page has been used.
 const TEACHER_FILES = ["ucitel.html", "tpm-calc.js"];
 
-// tpm.js: emscripten's loader, then the API with the WebAssembly module
-// inside as base64 (tpm-core.wasm beside the loader). tpm-check.js: the same
-// from the check page's build of the core (tpm-check-core.js beside it),
-// which adds tpm.variant and tpm.check.
-function writeCoreScript(coreJs, outFile) {
-  const core = fs.readFileSync(coreJs, "utf8");
-  const wasm = fs.readFileSync(coreJs.replace(/\.js$/, ".wasm"));
-  const api = fs.readFileSync(source("web/src/tpm-api.js"), "utf8");
-  if (!api.includes('"/*CORE_WASM*/"')) throw new Error("tpm-api.js: no place for the WebAssembly module");
-  fs.writeFileSync(outFile, `${core}\n${api.replace('"/*CORE_WASM*/"', () => JSON.stringify(wasm.toString("base64")))}`);
-}
-
+// tpm.js: the core's loader and the API (tpm-core.js). tpm-check.js: the
+// same from the check page's build of the core (tpm-check-core.js beside
+// it), which adds tpm.variant and tpm.check.
 function writeScripts(coreJs, outDir) {
-  writeCoreScript(coreJs, path.join(outDir, "tpm.js"));
-  writeCoreScript(path.join(path.dirname(coreJs), "tpm-check-core.js"), path.join(outDir, "tpm-check.js"));
+  writeModuleScript(coreJs, "tpm-api.js", path.join(outDir, "tpm.js"));
+  writeModuleScript(path.join(path.dirname(coreJs), "tpm-check-core.js"), "tpm-api.js", path.join(outDir, "tpm-check.js"));
 }
 
 // The service worker lists every other file of the site, the page under its
