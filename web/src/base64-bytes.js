@@ -1,5 +1,5 @@
   // The bytes of a base64 text: the site's scripts carry their WebAssembly
-  // modules so, and web/tools/build-site.mjs puts this function into each.
+  // modules so. Put by web/tools/build-site.mjs into each of them.
   function base64Bytes(text) {
     if (typeof Uint8Array.fromBase64 === "function") return Uint8Array.fromBase64(text);
     const binary = atob(text);

@@ -10,10 +10,11 @@
 //       { kind: "error", message }     the error box's text, e.g. a text that
 //                                      is not a number
 //   tpm.describe()  -> { inputs: [{ name, caption, entryField, captionLabel,
-//       symbolLabel }] in field order, indicators: [{ name, caption, unit,
-//       captionLabel, resultLabel }] in display order }: names as in code
-//       ("Tpcs", "NetProductionValue"), captions and widget names as in the
-//       calculator window
+//       symbolLabel }] in field order, indicators: [{ name, caption, title,
+//       unit, captionLabel, resultLabel }] in display order }: names as in
+//       code ("Tpcs", "NetProductionValue"), captions and widget names as in
+//       the calculator window, an indicator's title its caption without the
+//       colon it may end in
 //   tpm.inputChanged(texts, name)  the change event of input `name` over the
 //       twelve field texts -> { computeButtonVisible }
 //   tpm.clearInputs(texts)  "Smazat" over the twelve field texts ->
@@ -224,10 +225,9 @@
     });
   }
 
-  // The core's WebAssembly module, put here as base64 when the site is
-  // built, with base64Bytes (web/src/base64-bytes.js) after it.
+  // The core's WebAssembly module, put here as base64 when the site is built.
   const CORE_WASM = "/*WASM*/";
-  /*BASE64_BYTES*/
+  /*FROM base64-bytes.js*/
 
   // The module is small, so it is compiled and instantiated at once, while
   // this script runs: waiting for the browser's asynchronous compilation

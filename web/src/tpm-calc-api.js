@@ -28,10 +28,9 @@
   // The status a shell shows for a program that aborted.
   const STOPPED = 134;
 
-  // The WebAssembly module, put here as base64 when the site is built, with
-  // base64Bytes (web/src/base64-bytes.js) after it.
+  // The WebAssembly module, put here as base64 when the site is built.
   const CALC_WASM = "/*WASM*/";
-  /*BASE64_BYTES*/
+  /*FROM base64-bytes.js*/
 
   // Compiled once, as soon as this script runs, and instantiated for every run.
   const compiled = WebAssembly.compile(base64Bytes(CALC_WASM));

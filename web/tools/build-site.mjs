@@ -26,6 +26,17 @@ const DEJAVU = "/usr/share/fonts/truetype/dejavu";
 // Latin with the Czech letters, typographic quotes and dashes, the euro sign.
 const FONT_CHARACTERS = "U+0020-007E,U+00A0-017F,U+2013-2014,U+2018-201E,U+2026,U+20AC";
 
+// A script of web/src, each mark /*FROM name.js*/ in it replaced by the file
+// web/src/name.js: a function that several of the site's scripts need,
+// written once.
+function siteScript(file) {
+  return fs.readFileSync(source("web/src", file), "utf8").replace(/\/\*FROM ([\w-]+\.js)\*\//g, (mark, name) => {
+    const shared = source("web/src", name);
+    if (!fs.existsSync(shared)) throw new Error(`${file}: ${mark} names no file of web/src`);
+    return fs.readFileSync(shared, "utf8").trim();
+  });
+}
+
 function pngSize(file) {
   const header = fs.readFileSync(file).subarray(16, 24);
   return { width: header.readUInt32BE(0), height: header.readUInt32BE(4) };
@@ -91,7 +102,7 @@ function writePage(layouts, bindings, outDir) {
   const styles = layouts.map(panelCss).join("") + fs.readFileSync(source("web/src/style.css"), "utf8");
   // The page's own script runs at the end of the body, where every control
   // it binds is there; it waits for the core through window.tpmReady.
-  const script = fs.readFileSync(source("web/src/page.js"), "utf8");
+  const script = siteScript("page.js");
   const page = fs.readFileSync(source("web/src/index.html"), "utf8")
     .replace("/*TITLE*/", () => PROGRAM_NAME)
     .replace("<!--PANELS-->", () => panels)
@@ -106,7 +117,7 @@ const TEACHER_TITLE = "TPM – nástroje pro učitele";
 // Its form takes tpm-calc's options from their table, tpm-calc-options.json.
 function writeTeacherPage(optionsJson, outDir) {
   const options = JSON.stringify(JSON.parse(fs.readFileSync(optionsJson, "utf8")));
-  const script = fs.readFileSync(source("web/src/ucitel.js"), "utf8");
+  const script = siteScript("ucitel.js");
   if (!script.includes("/*CALC_OPTIONS*/")) throw new Error("ucitel.js: no place for tpm-calc's options");
   const page = fs.readFileSync(source("web/src/ucitel.html"), "utf8")
     .replace("/*TITLE*/", () => TEACHER_TITLE)
@@ -124,24 +135,19 @@ function writeCheckPage(outDir) {
   const page = fs.readFileSync(source("web/src/kontrola.html"), "utf8")
     .replace("/*TITLE*/", () => CHECK_TITLE)
     .replace("/*STYLES*/", () => styles)
-    .replace("/*PAGE_SCRIPT*/", () => fs.readFileSync(source("web/src/kontrola.js"), "utf8"));
+    .replace("/*PAGE_SCRIPT*/", () => siteScript("kontrola.js"));
   fs.writeFileSync(path.join(outDir, "kontrola.html"), page);
 }
 
 // Writes outFile: emscripten's loader loaderJs, then the script api of
 // web/src with the WebAssembly module that lies beside the loader put in as
-// base64, and base64Bytes (web/src/base64-bytes.js) to decode it.
+// base64.
 function writeModuleScript(loaderJs, api, outFile) {
   const loader = fs.readFileSync(loaderJs, "utf8");
   const wasm = fs.readFileSync(loaderJs.replace(/\.js$/, ".wasm"));
-  const script = fs.readFileSync(source("web/src", api), "utf8");
-  if (!script.includes('"/*WASM*/"') || !script.includes("/*BASE64_BYTES*/")) {
-    throw new Error(`${api}: no place for the WebAssembly module and its decoder`);
-  }
-  const decoder = fs.readFileSync(source("web/src/base64-bytes.js"), "utf8").trim();
-  fs.writeFileSync(outFile, `${loader}\n${script
-    .replace('"/*WASM*/"', () => JSON.stringify(wasm.toString("base64")))
-    .replace("/*BASE64_BYTES*/", () => decoder)}`);
+  const script = siteScript(api);
+  if (!script.includes('"/*WASM*/"')) throw new Error(`${api}: no place for the WebAssembly module`);
+  fs.writeFileSync(outFile, `${loader}\n${script.replace('"/*WASM*/"', () => JSON.stringify(wasm.toString("base64")))}`);
 }
 
 // tpm-calc.js: tpm-calc's loader and its API, loaded by the teacher's page alone.
