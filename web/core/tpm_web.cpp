@@ -150,7 +150,8 @@ std::string JsonArray(ObjectOf objectOf) {
 }
 
 // The calculator's inputs in field order and its indicators in display order,
-// each with its name in code, its caption and the widgets of the calculator
+// each with its name in code, its caption (an indicator's also without the
+// colon it may end in, as a title) and the widgets of the calculator
 // window's layout that show it.
 std::string Description() {
   const std::string inputs = JsonArray<tpm::InputField>([](tpm::InputField field) {
@@ -160,7 +161,7 @@ std::string Description() {
   });
   const std::string indicators = JsonArray<tpm::Indicator>([](tpm::Indicator indicator) {
     const tpm::IndicatorDescription& result = tpm::kIndicators[indicator];
-    return JsonObject({{"name", result.name}, {"caption", result.caption}, {"unit", result.unit},
+    return JsonObject({{"name", result.name}, {"caption", result.caption}, {"title", result.Name()}, {"unit", result.unit},
                        {"captionLabel", result.captionLabel}, {"resultLabel", result.resultLabel}});
   });
   return R"({"inputs":)" + inputs + R"(,"indicators":)" + indicators + "}";
