@@ -14,6 +14,7 @@
 #include "options/option_table.h"
 #include "records/machine_kinds.h"
 #include "records/shift_table.h"
+#include "texts/json_text.h"
 
 namespace tpm::cli {
 
@@ -329,17 +330,15 @@ std::string ManualPage(std::string_view pageTemplate) {
 }
 
 std::string OptionTableJson() {
-  // The table's texts are plain ASCII words: no quote or backslash to escape.
-  const auto quoted = [](std::string_view text) { return "\"" + std::string(text) + "\""; };
   std::string out = "{";
   for (const OptionDefinition& option : OptionTable()) {
-    Append(out, out.size() > 1 ? "," : "", quoted(option.name), ":{\"value\":", quoted(option.value));
+    Append(out, out.size() > 1 ? "," : "", JsonString(option.name), ":{\"value\":", JsonString(option.value));
     if (!option.choices.empty()) {
       out += ",\"choices\":[";
-      for (const std::string_view choice : option.choices) Append(out, choice == option.choices.front() ? "" : ",", quoted(choice));
+      for (const std::string_view choice : option.choices) Append(out, choice == option.choices.front() ? "" : ",", JsonString(choice));
       out += "]";
     }
-    if (option.most) Append(out, ",\"most\":", quoted(std::to_string(*option.most)));
+    if (option.most) Append(out, ",\"most\":", JsonString(std::to_string(*option.most)));
     out += "}";
   }
   return out += "}";

@@ -24,6 +24,7 @@
 #include "calc/input_field.h"
 #include "calc/shift_evaluation.h"
 #include "calc/str_to_float.h"
+#include "texts/json_text.h"
 #if TPM_WEB_CHECK
 #include "documents/answer_check.h"
 #include "documents/refusal_text.h"
@@ -32,6 +33,8 @@
 #endif
 
 namespace {
+
+using tpm::cli::JsonString;
 
 struct TextRef {
   const char* data;
@@ -115,29 +118,10 @@ class PagePanel final : public tpm::CalculatorWindow {
   bool computeButtonVisible_ = false;
 };
 
-// A JSON string: quotes, backslashes and control characters escaped.
-std::string Json(std::string_view text) {
-  std::string json = "\"";
-  for (const char character : text) {
-    if (character == '"' || character == '\\') {
-      json += '\\';
-      json += character;
-    } else if (static_cast<unsigned char>(character) < 0x20) {
-      constexpr char kHex[] = "0123456789abcdef";
-      json += "\\u00";
-      json += kHex[character >> 4];
-      json += kHex[character & 0xF];
-    } else {
-      json += character;
-    }
-  }
-  return json + '"';
-}
-
 // {"a":"x","b":"y"} from name and text pairs.
 std::string JsonObject(std::initializer_list<std::pair<std::string_view, std::string_view>> members) {
   std::string json;
-  for (const auto& [name, text] : members) json += (json.empty() ? "{" : ",") + Json(name) + ":" + Json(text);
+  for (const auto& [name, text] : members) json += (json.empty() ? "{" : ",") + JsonString(name) + ":" + JsonString(text);
   return json + "}";
 }
 
@@ -171,7 +155,7 @@ std::string Description() {
 // [..] of texts.
 std::string JsonTexts(const std::vector<std::string>& texts) {
   std::string json = "[";
-  for (const std::string& text : texts) json += (json.size() > 1 ? "," : "") + Json(text);
+  for (const std::string& text : texts) json += (json.size() > 1 ? "," : "") + JsonString(text);
   return json + "]";
 }
 
@@ -201,7 +185,7 @@ std::string CheckJson(const tpm::cli::AnswerCheck& check) {
   std::vector<std::string> marks;
   for (tpm::cli::Mark mark : check.marks) marks.emplace_back(NameOf(mark));
   const std::string_view firstWrong = check.firstWrong ? tpm::NameOf(*check.firstWrong) : "";
-  return R"({"outcome":)" + Json(tpm::NameOf(tpm::KindOf(check.outcome))) + R"(,"message":)" + Json(message) +
+  return R"({"outcome":)" + JsonString(tpm::NameOf(tpm::KindOf(check.outcome))) + R"(,"message":)" + JsonString(message) +
          R"(,"correct":)" + JsonTexts(computed ? texts : std::vector<std::string>{}) + R"(,"marks":)" +
          JsonTexts(marks) + R"(,"wrong":)" +
          JsonObject({{"name", firstWrong}, {"formulaInSymbols", check.formulaInSymbols},
