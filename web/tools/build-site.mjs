@@ -26,15 +26,22 @@ const DEJAVU = "/usr/share/fonts/truetype/dejavu";
 // Latin with the Czech letters, typographic quotes and dashes, the euro sign.
 const FONT_CHARACTERS = "U+0020-007E,U+00A0-017F,U+2013-2014,U+2018-201E,U+2026,U+20AC";
 
-// A script of web/src, each mark /*FROM name.js*/ in it replaced by the file
-// web/src/name.js: a function that several of the site's scripts need,
-// written once.
-function siteScript(file) {
-  return fs.readFileSync(source("web/src", file), "utf8").replace(/\/\*FROM ([\w-]+\.js)\*\//g, (mark, name) => {
-    const shared = source("web/src", name);
-    if (!fs.existsSync(shared)) throw new Error(`${file}: ${mark} names no file of web/src`);
-    return fs.readFileSync(shared, "utf8").trim();
-  });
+// The site's theme colour: the windows' own, their layouts' background.
+const THEME_COLOUR = `#${readLayout(source("ui/Unit1.ui")).background
+  .map((channel) => channel.toString(16).padStart(2, "0")).join("")}`;
+
+// A file of web/src (a page, a style sheet, a script) with each mark
+// /*THEME_COLOUR*/ in it replaced by THEME_COLOUR, and each mark
+// /*FROM name.js*/ by the file web/src/name.js: a function that several of
+// the site's scripts need, written once.
+function siteSource(file) {
+  return fs.readFileSync(source("web/src", file), "utf8")
+    .replaceAll("/*THEME_COLOUR*/", THEME_COLOUR)
+    .replace(/\/\*FROM ([\w-]+\.js)\*\//g, (mark, name) => {
+      const shared = source("web/src", name);
+      if (!fs.existsSync(shared)) throw new Error(`${file}: ${mark} names no file of web/src`);
+      return fs.readFileSync(shared, "utf8").trim();
+    });
 }
 
 function pngSize(file) {
@@ -80,8 +87,8 @@ function writeManifest(outDir) {
     start_url: "./",
     scope: "./",
     display: "standalone",
-    background_color: "#008080",
-    theme_color: "#008080",
+    background_color: THEME_COLOUR,
+    theme_color: THEME_COLOUR,
     icons: ICON_SIDES.map((side) => ({ src: `icon-${side}.png`, sizes: `${side}x${side}`, type: "image/png" })),
   };
   fs.writeFileSync(path.join(outDir, "manifest.webmanifest"), `${JSON.stringify(manifest, null, 2)}\n`);
@@ -99,11 +106,11 @@ const WINDOWS = [
 
 function writePage(layouts, bindings, outDir) {
   const panels = layouts.map((layout, index) => panelHtml(layout, bindings[index])).join("\n");
-  const styles = layouts.map(panelCss).join("") + fs.readFileSync(source("web/src/style.css"), "utf8");
+  const styles = layouts.map(panelCss).join("") + siteSource("style.css");
   // The page's own script runs at the end of the body, where every control
   // it binds is there; it waits for the core through window.tpmReady.
-  const script = siteScript("page.js");
-  const page = fs.readFileSync(source("web/src/index.html"), "utf8")
+  const script = siteSource("page.js");
+  const page = siteSource("index.html")
     .replace("/*TITLE*/", () => PROGRAM_NAME)
     .replace("<!--PANELS-->", () => panels)
     .replace("/*STYLES*/", () => styles)
@@ -117,11 +124,11 @@ const TEACHER_TITLE = "TPM – nástroje pro učitele";
 // Its form takes tpm-calc's options from their table, tpm-calc-options.json.
 function writeTeacherPage(optionsJson, outDir) {
   const options = JSON.stringify(JSON.parse(fs.readFileSync(optionsJson, "utf8")));
-  const script = siteScript("ucitel.js");
+  const script = siteSource("ucitel.js");
   if (!script.includes("/*CALC_OPTIONS*/")) throw new Error("ucitel.js: no place for tpm-calc's options");
-  const page = fs.readFileSync(source("web/src/ucitel.html"), "utf8")
+  const page = siteSource("ucitel.html")
     .replace("/*TITLE*/", () => TEACHER_TITLE)
-    .replace("/*STYLES*/", () => fs.readFileSync(source("web/src/ucitel.css"), "utf8"))
+    .replace("/*STYLES*/", () => siteSource("ucitel.css"))
     .replace("/*PAGE_SCRIPT*/", () => script.replace("/*CALC_OPTIONS*/", () => options));
   fs.writeFileSync(path.join(outDir, "ucitel.html"), page);
 }
@@ -131,11 +138,11 @@ function writeTeacherPage(optionsJson, outDir) {
 const CHECK_TITLE = "TPM – kontrola výsledků";
 
 function writeCheckPage(outDir) {
-  const styles = ["ucitel.css", "kontrola.css"].map((file) => fs.readFileSync(source("web/src", file), "utf8")).join("");
-  const page = fs.readFileSync(source("web/src/kontrola.html"), "utf8")
+  const styles = ["ucitel.css", "kontrola.css"].map(siteSource).join("");
+  const page = siteSource("kontrola.html")
     .replace("/*TITLE*/", () => CHECK_TITLE)
     .replace("/*STYLES*/", () => styles)
-    .replace("/*PAGE_SCRIPT*/", () => siteScript("kontrola.js"));
+    .replace("/*PAGE_SCRIPT*/", () => siteSource("kontrola.js"));
   fs.writeFileSync(path.join(outDir, "kontrola.html"), page);
 }
 
@@ -145,7 +152,7 @@ function writeCheckPage(outDir) {
 function writeModuleScript(loaderJs, api, outFile) {
   const loader = fs.readFileSync(loaderJs, "utf8");
   const wasm = fs.readFileSync(loaderJs.replace(/\.js$/, ".wasm"));
-  const script = siteScript(api);
+  const script = siteSource(api);
   if (!script.includes('"/*WASM*/"')) throw new Error(`${api}: no place for the WebAssembly module`);
   fs.writeFileSync(outFile, `${loader}\n${script.replace('"/*WASM*/"', () => JSON.stringify(wasm.toString("base64")))}`);
 }
