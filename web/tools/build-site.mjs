@@ -31,17 +31,18 @@ const THEME_COLOUR = `#${readLayout(source("ui/Unit1.ui")).background
   .map((channel) => channel.toString(16).padStart(2, "0")).join("")}`;
 
 // A file of web/src (a page, a style sheet, a script) with each mark
-// /*THEME_COLOUR*/ in it replaced by THEME_COLOUR, and each mark
-// /*FROM name.js*/ by the file web/src/name.js: a function that several of
-// the site's scripts need, written once.
+// /*FROM name.js*/ or <!--FROM name.html--> in it replaced by the file
+// web/src/name: what several of the site's pages or scripts need, written
+// once (the pages' common head, a function); then each mark /*THEME_COLOUR*/
+// by THEME_COLOUR.
 function siteSource(file) {
   return fs.readFileSync(source("web/src", file), "utf8")
-    .replaceAll("/*THEME_COLOUR*/", THEME_COLOUR)
-    .replace(/\/\*FROM ([\w-]+\.js)\*\//g, (mark, name) => {
-      const shared = source("web/src", name);
+    .replace(/\/\*FROM ([\w-]+\.js)\*\/|<!--FROM ([\w-]+\.html)-->/g, (mark, script, page) => {
+      const shared = source("web/src", script ?? page);
       if (!fs.existsSync(shared)) throw new Error(`${file}: ${mark} names no file of web/src`);
       return fs.readFileSync(shared, "utf8").trim();
-    });
+    })
+    .replaceAll("/*THEME_COLOUR*/", THEME_COLOUR);
 }
 
 function pngSize(file) {
