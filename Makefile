@@ -9,8 +9,8 @@
 # WebAssembly, for the web site build-web/site/).
 # The trees that run the tests once more (build-asan/, build-soft/,
 # build-aarch64/) are built without full debugging information (line tables
-# only, for the sanitizers' reports), which costs a fifth of their compile
-# time; to step through a failure there, configure the tree with -g.
+# only, for the sanitizers' reports), which compiles faster (bench/RESULTS.md);
+# to step through a failure there, configure the tree with -g.
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 300
@@ -38,8 +38,8 @@ help:
 	@echo "make differential   SoftExtended against the x87 unit, DIFFERENTIAL_OPERATIONS (default 30 million)"
 	@echo "make build-aarch64  the core and tpm-calc for ARM64 Linux in build-aarch64/"
 	@echo "make teacher-sheets make cli/fixtures/teacher/ anew in LibreOffice Calc"
-	@echo "make pictures       redraw the icon, emblem and the README's pictures"
-	@echo "make pictures-web   redraw the README's pictures of the web page"
+	@echo "make pictures       redraw the icon, emblem and the pictures of the windows and documents"
+	@echo "make pictures-web   redraw the pictures of the web pages"
 	@echo "make deps           install what building and running need"
 	@echo "make test-deps      install that and the test tools"
 	@echo "make clean          remove every build tree"
@@ -163,13 +163,14 @@ bench: bench-deps
 teacher-sheets: sheets-deps
 	tools/make-teacher-sheets
 
-# Redraws the program's pictures and the README's window pictures.
+# Redraws the program's pictures and the pictures of the windows (README.md)
+# and of tpm-calc's documents (docs/ucitel.md).
 pictures: build
 	QT_QPA_PLATFORM=offscreen build/tools/make_pictures/make_pictures ui/resources packaging/icons
 	tools/render-windows
 	tools/render-handout
 
-# Redraws the README's pictures of the web page.
+# Redraws the pictures of the web pages (docs/web.md, docs/ucitel.md).
 pictures-web: web web/node_modules/.package-lock.json
 	node web/tools/screenshots.mjs build-web/site docs
 

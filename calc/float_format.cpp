@@ -103,8 +103,4 @@ std::string Display(DisplayForm form, Extended value, char32_t separator) {
   return FloatToStr(value, separator);
 }
 
-std::string FloatToStr(Extended value) { return FloatToStr(value, DecimalSeparator); }
-
-std::string Format(FixedForm form, Extended value) { return Format(form, value, DecimalSeparator); }
-
 }  // namespace tpm

@@ -44,9 +44,4 @@ using DisplayForm = std::variant<GeneralForm, FixedForm>;
 
 std::string Display(DisplayForm form, Extended value, char32_t separator);
 
-// The same under the process's DecimalSeparator, for the program's outermost
-// layer (the window, tpm-calc's command line).
-std::string FloatToStr(Extended value);
-std::string Format(FixedForm form, Extended value);
-
 }  // namespace tpm

@@ -5,14 +5,10 @@
 #include <iomanip>
 #include <sstream>
 
-#include "decimal_separator.h"
 #include "testing/test_data.h"
-#include "testing/test_support.h"
 
 namespace tpm {
 namespace {
-
-using test::SeparatorScope;
 
 // A row's input, exactly, for the trace of a failing row.
 std::string Traced(long double value) {
@@ -60,19 +56,6 @@ TEST(Format, AnyWidthAndNumberOfDecimals) {
 TEST(Display, WritesAnIndicatorInItsForm) {
   EXPECT_EQ(Display(GeneralForm{}, 3300.25, U','), "3300,25");
   EXPECT_EQ(Display(kFixed7_0, 122500, U','), " 122500");
-}
-
-// The forms without a separator argument read the process's DecimalSeparator
-// at each call.
-TEST(DecimalSeparatorWrappers, ReadTheProcessSeparatorAtEachCall) {
-  {
-    SeparatorScope comma(U',');
-    EXPECT_EQ(FloatToStr(3300.25), "3300,25");
-    EXPECT_EQ(Format(kFixed4_4, 0.875), "0,8750");
-  }
-  SeparatorScope point(U'.');
-  EXPECT_EQ(FloatToStr(3300.25), "3300.25");
-  EXPECT_EQ(Format(kFixed4_4, 0.875), "0.8750");
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <limits>
 #include <string>
 
-#include "decimal_separator.h"
 #include "exceptions.h"
 #include "powers_of_ten.h"
 #include "utf8.h"
@@ -232,7 +231,5 @@ Extended StrToFloat(std::string_view text, char32_t separator) {
   }
   throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
 }
-
-Extended StrToFloat(std::string_view text) { return StrToFloat(text, DecimalSeparator); }
 
 }  // namespace tpm

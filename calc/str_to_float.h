@@ -61,8 +61,4 @@ Extended ValueOf(const NumberSyntax& number);
 //   StrToFloat("12.5")   -> EConvertError "'12.5' is not a valid floating point value"
 Extended StrToFloat(std::string_view text, char32_t separator);
 
-// The same under the process's DecimalSeparator, for the program's outermost
-// layer (the window, tpm-calc's command line).
-Extended StrToFloat(std::string_view text);
-
 }  // namespace tpm

@@ -14,7 +14,6 @@ namespace tpm {
 namespace {
 
 using test::SameBits;
-using test::SeparatorScope;
 
 TEST(StrToFloat, AcceptsTheGrammarWithCommaSeparator) {
   for (const test::DataRow& row : test::ReadDataTable("str_to_float_accepted.tsv")) {
@@ -116,18 +115,6 @@ TEST(StrToFloat, FollowsTheSeparatorItIsGiven) {
   EXPECT_EQ(StrToFloat("\u066B25", arabic), 0.25);
   EXPECT_THROW(StrToFloat("12.5", arabic), EConvertError);
   EXPECT_THROW(StrToFloat("12\xD9", arabic), EConvertError);  // half a separator
-}
-
-// The form without a separator argument reads the process's DecimalSeparator
-// at each call.
-TEST(StrToFloat, WrapperReadsTheProcessSeparatorAtEachCall) {
-  {
-    SeparatorScope point(U'.');
-    EXPECT_EQ(StrToFloat("12.5"), 12.5);
-    EXPECT_THROW(StrToFloat("12,5"), EConvertError);
-  }
-  SeparatorScope comma(U',');
-  EXPECT_EQ(StrToFloat("12,5"), 12.5);
 }
 
 TEST(StrToFloat, LongTextsFinish) {

@@ -2,9 +2,13 @@
 // replacement font keeps every row readable as designed.
 
 #include <QApplication>
+#include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +17,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "Unit1.h"
 #include "Unit2.h"
@@ -26,11 +35,58 @@ namespace {
 
 using tpm::ui::Application;
 
-struct DesignedLabel {
-  const char* name;
-  int left, top, width;
-  int pixelSize;
+// A control of a window as its layout designs it, read by tools/ui-layout
+// from the window's .ui file at build time (TPM_DESIGNED_LAYOUTS), the
+// reader whose JSON the web page's tests compare the page with too.
+struct DesignedControl {
+  std::string name;
+  QString kind;  // "label", "edit", "button" or "image"
+  QRect rect;
+  QString text;
+  int pixelSize;  // the control's font, or else the window's
+  bool bold;
+  bool underline;
+  std::optional<QColor> colour;  // a label's text, an entry field's text
+  bool visible;
 };
+
+struct DesignedWindow {
+  int width;
+  QRect outerGeometry;
+  QColor background;
+  std::vector<DesignedControl> controls;
+
+  const DesignedControl& Control(std::string_view name) const {
+    for (const DesignedControl& control : controls) {
+      if (control.name == name) return control;
+    }
+    throw std::out_of_range("the layout has no control " + std::string(name));
+  }
+};
+
+QRect RectOf(const QJsonValue& rect) {
+  return QRect(rect["x"].toInt(), rect["y"].toInt(), rect["width"].toInt(), rect["height"].toInt());
+}
+
+std::optional<QColor> ColourOf(const QJsonValue& colour) {
+  if (!colour.isArray()) return std::nullopt;
+  return QColor(colour[0].toInt(), colour[1].toInt(), colour[2].toInt());
+}
+
+// The layout of "Unit1" or "Unit2".
+DesignedWindow Designed(const char* form) {
+  QFile file(QStringLiteral(TPM_DESIGNED_LAYOUTS "/%1.json").arg(QLatin1String(form)));
+  if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("no designed layout " + file.fileName().toStdString());
+  const QJsonObject layout = QJsonDocument::fromJson(file.readAll()).object();
+  DesignedWindow window{layout["width"].toInt(), RectOf(layout["outerGeometry"]), *ColourOf(layout["background"]), {}};
+  for (const QJsonValue control : layout["controls"].toArray()) {
+    const QJsonValue font = control["font"].isObject() ? control["font"] : layout["font"];
+    window.controls.push_back({control["name"].toString().toStdString(), control["kind"].toString(),
+                               RectOf(control["rect"]), control["text"].toString(), font["pixelSize"].toInt(),
+                               font["bold"].toBool(), font["underline"].toBool(), ColourOf(control["colour"]), control["visible"].toBool()});
+  }
+  return window;
+}
 
 class Layout : public ::testing::Test {
  protected:
@@ -44,69 +100,95 @@ class Layout : public ::testing::Test {
   void TearDown() override { Application::DestroyForms(); }
 
   template <class Control>
-  static Control* Find(QWidget* form, const char* name) {
-    auto* control = form->findChild<Control*>(name);
+  static Control* Find(QWidget* form, std::string_view name) {
+    auto* control = form->findChild<Control*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
     EXPECT_NE(control, nullptr) << name;
     return control;
   }
 
-  // A label stands where designed, in its font, within its designed width
-  // and no more than 15 % narrower (captions in the replacement font are a
-  // little narrower than in the font the layout names, or narrowed to fit).
+  // A label stands where designed, in its font, and shows its designed
+  // text. In the calculator window a text label keeps within its designed
+  // width and is no more than 15 % narrower (captions in the replacement
+  // font are a little narrower than in the font the layout names, or
+  // narrowed to fit); the title window's labels take their texts' widths.
   // The title window has no text that needs the small replacement font.
-  static void ExpectLabel(QWidget* form, const DesignedLabel& designed) {
-    SCOPED_TRACE(designed.name);
+  static void ExpectLabel(QWidget* form, const DesignedControl& designed) {
     auto* label = Find<QLabel>(form, designed.name);
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->pos(), QPoint(designed.left, designed.top));
-    if (designed.width > 0) {
-      EXPECT_LE(label->width(), designed.width);
-      EXPECT_GE(label->width(), designed.width * 0.85);
+    EXPECT_EQ(label->pos(), designed.rect.topLeft());
+    EXPECT_EQ(label->text(), designed.text);
+    const bool calculator = form == Form2->Client();
+    if (calculator && !designed.text.isEmpty()) {
+      EXPECT_LE(label->width(), designed.rect.width());
+      EXPECT_GE(label->width(), designed.rect.width() * 0.85);
     }
     EXPECT_EQ(label->font().pixelSize(), designed.pixelSize);
-    const bool smallReplacement = form != Form1->Client();
-    EXPECT_EQ(QFontInfo(label->font()).family(), tpm::ui::ReplacementFamily(designed.pixelSize, smallReplacement));
+    EXPECT_EQ(label->font().bold(), designed.bold);
+    EXPECT_EQ(label->font().underline(), designed.underline);
+    EXPECT_EQ(QFontInfo(label->font()).family(), tpm::ui::ReplacementFamily(designed.pixelSize, calculator));
+    if (designed.colour) {
+      EXPECT_EQ(label->palette().color(QPalette::WindowText), *designed.colour);
+    }
     EXPECT_TRUE(label->autoFillBackground());  // opaque
     // No mark over a capital is cut off at the label's top edge.
     const QFontMetrics metrics(label->font());
     EXPECT_GE(label->height() - metrics.descent() + metrics.tightBoundingRect(label->text()).top(), 0);
   }
+
+  // Every control of a window as its layout designs it: its place, size,
+  // text, font and colour, and whether it shows.
+  static void ExpectAsDesigned(QWidget* form, const DesignedWindow& designed) {
+    for (const DesignedControl& control : designed.controls) {
+      SCOPED_TRACE(control.name);
+      auto* widget = Find<QWidget>(form, control.name);
+      ASSERT_NE(widget, nullptr);
+      EXPECT_EQ(widget->isVisibleTo(form->window()), control.visible);
+      if (control.kind == "label") {
+        ExpectLabel(form, control);
+        continue;
+      }
+      EXPECT_EQ(widget->geometry(), control.rect);
+      if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        EXPECT_EQ(button->text(), control.text);
+      }
+      if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        if (control.colour) {
+          EXPECT_EQ(edit->palette().color(QPalette::Text), *control.colour);
+        }
+        EXPECT_EQ(edit->font().pixelSize(), control.pixelSize);
+        EXPECT_EQ(QFontInfo(edit->font()).family(), tpm::ui::ReplacementFamily(control.pixelSize));
+        EXPECT_NE(edit->font().styleStrategy() & QFont::NoFontMerging, QFont::NoFontMerging);  // any script typed shows
+      }
+    }
+  }
 };
 
 TEST_F(Layout, WindowsStandWhereDesigned) {
+  const DesignedWindow title = Designed("Unit1");
+  const DesignedWindow calculator = Designed("Unit2");
   // The offscreen platform draws no frame, so the outer size is the client's.
-  EXPECT_EQ(Form1->frameGeometry(), QRect(175, 144, 696, 480));
-  EXPECT_EQ(Form2->frameGeometry(), QRect(92, 136, 892, 517));
-  EXPECT_EQ(Form1->palette().color(QPalette::Window), QColor(0, 128, 128));
-  EXPECT_EQ(Form2->palette().color(QPalette::Window), QColor(0, 128, 128));
+  EXPECT_EQ(Form1->frameGeometry(), title.outerGeometry);
+  EXPECT_EQ(Form2->frameGeometry(), calculator.outerGeometry);
+  EXPECT_EQ(Form1->palette().color(QPalette::Window), title.background);
+  EXPECT_EQ(Form2->palette().color(QPalette::Window), calculator.background);
   Form2->resize(300, 200);  // controls keep their places; scroll bars appear
   QCoreApplication::processEvents();
-  EXPECT_EQ(Form2->ui.Edit1->geometry(), QRect(432, 72, 57, 21));
+  EXPECT_EQ(Form2->ui.Edit1->geometry(), calculator.Control("Edit1").rect);
   EXPECT_TRUE(Form2->verticalScrollBar()->isVisible());
   EXPECT_TRUE(Form2->horizontalScrollBar()->isVisible());
 }
 
-TEST_F(Layout, TitleWindowControls) {
-  const DesignedLabel labels[] = {
-      {"Label1", 160, 40, 0, 32}, {"Label2", 248, 432, 0, 11}, {"Label3", 160, 112, 0, 19},
-      {"Label4", 256, 312, 0, 15}, {"Label5", 256, 336, 0, 15}, {"Label6", 256, 360, 0, 15},
-      {"Label7", 256, 384, 0, 15},
-  };
-  for (const DesignedLabel& label : labels) ExpectLabel(Form1->Client(), label);
-  EXPECT_EQ(Form1->ui.Label1->text(), "Tavrelin");
-  EXPECT_EQ(Form1->ui.Label3->text(), QString::fromUtf8("Kapitola TPM  - komplexní produktivní údržba"));
-  EXPECT_TRUE(Form1->ui.Label5->text().startsWith(QString::fromUtf8("Operační program ")));
-  EXPECT_TRUE(Form1->ui.Label6->text().startsWith(QString::fromUtf8("Název: ")));
-  EXPECT_TRUE(Form1->ui.Label7->text().startsWith(QString::fromUtf8("Číslo:\t")));
-  EXPECT_EQ(Form1->ui.Label1->palette().color(QPalette::WindowText), QColor(255, 255, 0));
-  EXPECT_EQ(Form1->ui.Button1->geometry(), QRect(264, 232, 137, 57));
-  EXPECT_EQ(Form1->ui.Button2->geometry(), QRect(264, 152, 137, 65));
-  EXPECT_EQ(Form1->ui.Button1->text(), "Konec");
-  EXPECT_EQ(Form1->ui.Button2->text(), "TPM");
+TEST_F(Layout, TitleWindowControlsStandAsDesigned) {
+  const DesignedWindow title = Designed("Unit1");
+  ExpectAsDesigned(Form1->Client(), title);
   // Every text stays inside the window.
   for (QLabel* label : Form1->Client()->findChildren<QLabel*>()) {
-    EXPECT_LE(label->geometry().right(), 696) << label->objectName().toStdString();
+    EXPECT_LE(label->geometry().right(), title.width) << label->objectName().toStdString();
   }
+}
+
+TEST_F(Layout, CalculatorControlsStandAsDesigned) {
+  ExpectAsDesigned(Form2->Client(), Designed("Unit2"));
 }
 
 // A glyph drawn in black on white as a label draws it, baseline at row 14.
@@ -150,18 +232,21 @@ TEST_F(Layout, AcuteOverIStaysVisibleAtCaptionSize) {
   EXPECT_TRUE(Form2->ui.Label25->text().contains(QString::fromUtf8("Využití")));
 }
 
+// The picture (181 x 75) is wider and lower than its designed place (177 x
+// 81): its right edge is cut off, and the window shows below it.
 TEST_F(Layout, LogoIsDrawnUnscaledFromTheTopLeftCorner) {
-  QLabel* image = Form1->ui.Image1;
-  EXPECT_EQ(image->geometry(), QRect(56, 312, 177, 81));
+  const DesignedWindow title = Designed("Unit1");
+  const QSize place = title.Control("Image1").rect.size();
   const QImage picture(":/images/logo.png");
   ASSERT_EQ(picture.size(), QSize(181, 75));
   EXPECT_EQ(picture.format(), QImage::Format_Indexed8);  // 256 colours with a palette
-  const QImage shown = image->grab().toImage();
-  ASSERT_EQ(shown.size(), QSize(177, 81));
-  for (const QPoint point : {QPoint(0, 0), QPoint(176, 0), QPoint(90, 40), QPoint(176, 74)}) {
+  const QImage shown = Form1->ui.Image1->grab().toImage();
+  ASSERT_EQ(shown.size(), place);
+  for (const QPoint point : {QPoint(0, 0), QPoint(place.width() - 1, 0), QPoint(90, 40),
+                             QPoint(place.width() - 1, picture.height() - 1)}) {
     EXPECT_EQ(shown.pixelColor(point), picture.pixelColor(point)) << point.x() << "," << point.y();
   }
-  for (int y = 75; y < 81; ++y) EXPECT_EQ(shown.pixelColor(10, y), QColor(0, 128, 128)) << y;
+  for (int y = picture.height(); y < place.height(); ++y) EXPECT_EQ(shown.pixelColor(10, y), title.background) << y;
 }
 
 // The program decodes its pictures itself (no image plug-in is looked up at
@@ -176,86 +261,41 @@ TEST_F(Layout, PicturesDecodeToTheSamePixelsAsQtsReader) {
   EXPECT_TRUE(tpm::ui::ReadPng(":/images/missing.png").isNull());
 }
 
-TEST_F(Layout, CalculatorRowsReadAsDesigned) {
-  struct Row {
-    DesignedLabel caption;
-    DesignedLabel symbol;
-    const char* edit;
-    int editTop;
-  };
-  const Row rows[] = {
-      {{"Label3", 24, 80, 109, 11},  {"Label4", 392, 80, 24, 11},   "Edit1", 72},
-      {{"Label42", 24, 112, 155, 11}, {"Label5", 392, 112, 22, 11},  "Edit2", 104},
-      {{"Label43", 24, 144, 184, 11}, {"Label6", 392, 144, 30, 11},  "Edit3", 136},
-      {{"Label44", 24, 176, 191, 11}, {"Label7", 392, 176, 19, 11},  "Edit4", 168},
-      {{"Label45", 24, 208, 185, 11}, {"Label8", 392, 208, 19, 11},  "Edit5", 200},
-      {{"Label46", 24, 240, 228, 11}, {"Label9", 392, 240, 18, 11},  "Edit6", 236},
-      {{"Label47", 24, 272, 282, 11}, {"Label10", 392, 272, 16, 11}, "Edit7", 264},
-      {{"Label48", 24, 328, 283, 11}, {"Label11", 392, 328, 21, 11}, "Edit8", 320},
-      {{"Label49", 24, 360, 220, 11}, {"Label12", 392, 352, 14, 11}, "Edit9", 352},
-      {{"Label50", 24, 392, 352, 11}, {"Label13", 392, 392, 30, 11}, "Edit10", 384},
-      {{"Label51", 24, 424, 284, 11}, {"Label14", 392, 424, 25, 11}, "Edit11", 416},
-      {{"Label52", 24, 456, 189, 11}, {"Label15", 392, 456, 14, 11}, "Edit12", 448},
-  };
+// In each row of the calculator the caption, the symbol and the entry
+// field, and the caption and the result, stand clear of each other.
+TEST_F(Layout, CalculatorRowsDoNotOverlap) {
   QWidget* client = Form2->Client();
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.edit);
-    ExpectLabel(client, row.caption);
-    ExpectLabel(client, row.symbol);
-    auto* caption = Find<QLabel>(client, row.caption.name);
-    auto* symbol = Find<QLabel>(client, row.symbol.name);
-    auto* edit = Find<QLineEdit>(client, row.edit);
-    EXPECT_EQ(edit->geometry(), QRect(432, row.editTop, 57, 21));
-    EXPECT_LT(caption->geometry().right(), symbol->geometry().left());  // no overlap in the row
-    EXPECT_LT(symbol->geometry().right(), edit->geometry().left());
-    EXPECT_EQ(caption->palette().color(QPalette::WindowText), QColor(255, 255, 255));
-    EXPECT_EQ(edit->palette().color(QPalette::Text), QColor(0, 0, 0));
-    EXPECT_EQ(QFontInfo(edit->font()).family(), "DejaVu Sans Condensed");
-    EXPECT_NE(edit->font().styleStrategy() & QFont::NoFontMerging, QFont::NoFontMerging);  // any script typed shows
+  for (tpm::InputField field : tpm::AllOf<tpm::InputField>()) {
+    const tpm::InputDescription& input = tpm::kInputs[field];
+    SCOPED_TRACE(input.symbol);
+    const QRect caption = Find<QLabel>(client, input.captionLabel)->geometry();
+    const QRect symbol = Find<QLabel>(client, input.symbolLabel)->geometry();
+    EXPECT_LT(caption.right(), symbol.left());
+    EXPECT_LT(symbol.right(), Find<QLineEdit>(client, input.entryField)->geometry().left());
+  }
+  for (tpm::Indicator indicator : tpm::AllOf<tpm::Indicator>()) {
+    const tpm::IndicatorDescription& result = tpm::kIndicators[indicator];
+    SCOPED_TRACE(result.name);
+    EXPECT_LT(Find<QLabel>(client, result.captionLabel)->geometry().right(),
+              Find<QLabel>(client, result.resultLabel)->geometry().left());
   }
 }
 
-TEST_F(Layout, CalculatorHeadingsResultsAndButtons) {
+// A heading (an underlined label) overlaps no other control.
+TEST_F(Layout, CalculatorHeadingsOverlapNothing) {
   QWidget* client = Form2->Client();
-  const DesignedLabel headings[] = {
-      {"Label1", 280, 8, 294, 19}, {"Label2", 168, 48, 145, 15},
-      {"Label18", 144, 296, 142, 15}, {"Label19", 536, 40, 167, 15}};
-  for (const DesignedLabel& heading : headings) {
-    ExpectLabel(client, heading);
-    auto* label = Find<QLabel>(client, heading.name);
-    EXPECT_TRUE(label->font().underline());
+  int headings = 0;
+  for (const DesignedControl& designed : Designed("Unit2").controls) {
+    if (!designed.underline) continue;
+    ++headings;
+    auto* label = Find<QLabel>(client, designed.name);
     for (QWidget* other : client->findChildren<QWidget*>()) {
       if (other == label || !other->isVisibleTo(Form2)) continue;
       EXPECT_FALSE(label->geometry().intersects(other->geometry()))
-          << heading.name << " overlaps " << other->objectName().toStdString();
+          << designed.name << " overlaps " << other->objectName().toStdString();
     }
   }
-  EXPECT_TRUE(Form2->ui.Label1->font().bold());
-  EXPECT_EQ(Form2->ui.Label1->text(), QString::fromUtf8("Výpočet  ukazatelů produktivity:"));
-
-  const DesignedLabel captions[] = {
-      {"Label20", 528, 64, 110, 11},  {"Label21", 528, 88, 105, 11},  {"Label22", 528, 112, 192, 11},
-      {"Label23", 528, 136, 191, 11}, {"Label24", 528, 160, 147, 11}, {"Label25", 528, 184, 146, 11},
-      {"Label26", 528, 208, 158, 11}, {"Label27", 528, 232, 122, 11}, {"Label28", 528, 256, 130, 11},
-      {"Label29", 528, 280, 179, 11}, {"Label30", 528, 304, 228, 11}};
-  for (const DesignedLabel& caption : captions) {
-    ExpectLabel(client, caption);
-    EXPECT_LT(Find<QLabel>(client, caption.name)->geometry().right(), 768);  // clear of the results
-  }
-  for (int i = 31; i <= 41; ++i) {
-    const std::string name = "Label" + std::to_string(i);
-    auto* result = Find<QLabel>(client, name.c_str());
-    EXPECT_EQ(result->pos(), QPoint(768, 64 + 24 * (i - 31))) << name;
-    EXPECT_EQ(result->text(), "") << name;
-    EXPECT_EQ(result->palette().color(QPalette::WindowText), QColor(255, 255, 0));
-  }
-  EXPECT_EQ(Form2->ui.Button3->geometry(), QRect(736, 352, 97, 41));
-  EXPECT_EQ(Form2->ui.Button4->geometry(), QRect(624, 352, 97, 41));
-  EXPECT_EQ(Form2->ui.Button5->geometry(), QRect(624, 408, 209, 41));
-  EXPECT_EQ(Form2->ui.Button3->text(), QString::fromUtf8("Zpět"));
-  EXPECT_EQ(Form2->ui.Button4->text(), "Smazat");
-  EXPECT_EQ(Form2->ui.Button5->text(), QString::fromUtf8("Spočítat"));
-  EXPECT_FALSE(Form2->ui.Button5->isVisibleTo(Form2));
+  EXPECT_EQ(headings, 4);
 }
 
 // The core's descriptions name the window's widgets; its captions are the

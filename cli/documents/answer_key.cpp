@@ -31,7 +31,7 @@ td.error { color: $error; }
 th.code { width: 9%; }
 td.code { font-family: $mono; white-space: nowrap; }
 h2 { font-size: 11pt; margin: 4mm 0 2mm; color: $accent; break-before: page; page-break-before: always; }
-tbody tr:nth-child(even) td { background: #f4f8f8; }
+tbody tr:nth-child(even) td { background: $stripe; }
 @page { size: A4 landscape; margin: 9mm 10mm; }
 )";
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "calc/float_format.h"
+#include "documents/house_style.h"
 #include "documents/html_page.h"
 
 namespace tpm::cli {
@@ -147,7 +148,7 @@ void AppendLossChart(std::string& out, const CalculatorState& state, char32_t se
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const LossPart& part = parts[i];
     const Extended y = kRow * static_cast<Extended>(i);
-    constexpr std::string_view kFill[] = {"#4a6fa5", "#d08c60", "#c8553d", "#2a9d8f"};
+    constexpr std::string_view kFill[] = {style::kWholeBar, style::kPlannedBar, style::kLossBar, style::kRemainingBar};
     const bool marked = part.kind == LossPart::Kind::Remaining;
     AppendText(out, 0, y + kBaseline, part.label, marked ? "class=\"marked\"" : "");
     AppendRect(out, axis.At(part.start), axis.At(part.start + part.length), y + 3, kRow - 5,
@@ -178,7 +179,7 @@ void AppendFactorChart(std::string& out, std::span<const FactorBar> bars) {
     const Extended y = kRow * static_cast<Extended>(i);
     AppendText(out, 0, y + kBaseline, bar.isProduct ? "= " + std::string(bar.name) : "× " + std::string(bar.name),
                bar.isProduct ? "class=\"marked\"" : "");
-    AppendRect(out, axis.At(0), axis.At(bar.value), y + 3, kRow - 5, bar.isProduct ? "#2a9d8f" : "#4a6fa5");
+    AppendRect(out, axis.At(0), axis.At(bar.value), y + 3, kRow - 5, bar.isProduct ? style::kRemainingBar : style::kWholeBar);
     // Values and references in columns right of the axis, clear of every bar.
     const Extended column = kWidth - 235 + 6;
     AppendText(out, column, y + kBaseline, bar.text, "class=\"value\"");

@@ -39,23 +39,23 @@ th { background: $head; }
 td.entry, td.result { font-family: $mono; white-space: pre-wrap; overflow-wrap: anywhere; text-align: right; }
 td.symbol, td.unit, td.percent { white-space: nowrap; }
 td.field { font-family: $mono; white-space: pre-wrap; overflow-wrap: anywhere; }
-td.percent { text-align: right; color: #333; }
+td.percent { text-align: right; color: $subdued; }
 .message { border: 0.4mm solid $error; padding: 2mm 3mm; margin: 3mm 0; overflow-wrap: anywhere; }
 .message.refused { border-color: $warning; }
 svg.chart { width: 100%; height: auto; display: block; font-size: 11px; }
 svg text.marked { font-weight: bold; fill: $accent; }
-svg text.value, svg text.tick { fill: #333; }
-svg text.reference { fill: #8a5a00; }
-svg line.zero { stroke: #333; stroke-width: 0.8; }
-svg line.full { stroke: #333; stroke-width: 0.8; stroke-dasharray: 3 2; }
-svg line.reference { stroke: #8a5a00; stroke-width: 2; }
+svg text.value, svg text.tick { fill: $subdued; }
+svg text.reference { fill: $reference; }
+svg line.zero { stroke: $subdued; stroke-width: 0.8; }
+svg line.full { stroke: $subdued; stroke-width: 0.8; stroke-dasharray: 3 2; }
+svg line.reference { stroke: $reference; stroke-width: 2; }
 ol.formulas { margin: 0; padding-left: 5mm; }
 ol.formulas li { margin: 1.2mm 0; line-height: 1.35; }
 div.analysis svg.chart { margin: 2mm 0 4mm; }
 div.losses { break-inside: avoid; page-break-inside: avoid; }
 div.analysis p.note { margin: 2mm 0; }
 .number { font-family: $mono; }
-p.note { color: #333; margin: 1mm 0; }
+p.note { color: $subdued; margin: 1mm 0; }
 .notes { border-left: 1mm solid $warning; padding: 0.5mm 2mm; margin: 2mm 0; }
 .notes p { margin: 0.5mm 0; }
 @page { size: A4; margin: 10mm; }

@@ -1,8 +1,7 @@
 #include "documents/html_page.h"
 
-#include <utility>
-
 #include "calc/utf8.h"
+#include "documents/house_style.h"
 
 namespace tpm::cli {
 
@@ -19,25 +18,13 @@ void AppendMarker(std::string& out, char32_t c) {
   out += ']';
 }
 
-// The house style, by the names the documents' rules use.
-constexpr std::pair<std::string_view, std::string_view> kStyleNames[] = {
-    {"$sans", R"("FreeSans", "Liberation Sans", "DejaVu Sans", sans-serif)"},
-    {"$mono", R"("FreeMono", "DejaVu Sans Mono", monospace)"},
-    {"$ink", "#111"},
-    {"$accent", "#00605f"},
-    {"$head", "#e3eeee"},
-    {"$rule", "#c9d6d6"},
-    {"$error", "#b00020"},
-    {"$warning", "#c77c00"},
-};
-
 // Appends `rules` with each style name replaced by its value.
 void AppendStyle(std::string& out, std::string_view rules) {
   for (std::size_t at = rules.find('$'); at != std::string_view::npos; at = rules.find('$')) {
     out += rules.substr(0, at);
     rules.remove_prefix(at);
     bool named = false;
-    for (const auto& [name, value] : kStyleNames) {
+    for (const auto& [name, value] : style::kNames) {
       if (!rules.starts_with(name)) continue;
       out += value;
       rules.remove_prefix(name.size());

@@ -20,13 +20,9 @@ std::string HtmlText(std::string_view text);
 // Appends the start of a self-contained page (XHTML-compatible HTML, UTF-8,
 // Czech, no script, no outside resource) up to and with "<body>\n": the
 // title and a style sheet of `rules`, one rule a line. In the rules the
-// house style is written by name, each name replaced by its value:
-//   $sans, $mono   the font families of text and of numbers as entered
-//   $ink           the text colour
-//   $accent        headings and marked values
-//   $head          the background of table heads
-//   $rule          lines between table rows
-//   $error, $warning  frames of errors and of refusals and notes
+// house style (documents/house_style.h) is written by name, each name
+// replaced by its value: $sans and $mono the font families of text and of
+// numbers as entered, $ink, $accent, $head and the other colours.
 // `title` is plain text (escaped here); the rules are written as they stand.
 //   AppendPageHead(out, "TPM", "h1 { color: $accent; }\n")
 //     -> "<!DOCTYPE html>\n...<title>TPM</title>\n<style>\nh1 { color: #00605f; }\n</style>\n</head>\n<body>\n"

@@ -35,7 +35,7 @@ td, th { padding: 0.5mm 1.2mm; border-bottom: 0.2mm solid $rule; text-align: lef
 th { background: $head; font-weight: bold; }
 td.entry { font-family: $mono; white-space: pre; text-align: right; }
 td.symbol, td.unit { white-space: nowrap; }
-td.box { width: 26mm; height: 6.2mm; border: 0.3mm solid #555; }
+td.box { width: 26mm; height: 6.2mm; border: 0.3mm solid $box; }
 p.refusal { margin: 1.5mm 0 0; }
 p.error { border: 0.4mm solid $error; padding: 2mm 3mm; }
 div.head { display: flex; gap: 3mm; align-items: flex-start; justify-content: space-between; margin-bottom: 0.5mm; }

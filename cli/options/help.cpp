@@ -1,7 +1,9 @@
 #include "options/help.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "options/option_table.h"
 #include "records/machine_kinds.h"
 #include "records/shift_table.h"
+#include "texts/json_text.h"
 
 namespace tpm::cli {
 
@@ -59,12 +62,12 @@ are written in one run from one reading of the shifts.
 
 --generate writes N realistic shifts as CSV with a header, labels and
 variant codes, the same file for the same N and seed on every machine; K of
-them (at most 4) are refused, each by another condition. With a page option,
-it writes those pages of them instead. --class gives each student of a class
-list (at most {largestClass} students) a shift of their own and writes name, code and
-outcome (or the pages, all from one drawing); --variant rebuilds the shift of
-a code. --moodle writes a Moodle XML question bank. Each shift is drawn for
-one of four kinds of machine:
+them (at most {most-refused}) are refused, each by another condition. With a
+page option, it writes those pages of them instead. --class gives each
+student of a class list (at most {largestClass} students) a shift of their
+own and writes name, code and outcome (or the pages, all from one drawing);
+--variant rebuilds the shift of a code. --moodle writes a Moodle XML question
+bank. Each shift is drawn for one of these kinds of machine:
 {kinds}.
 
 Options:
@@ -74,11 +77,26 @@ skipped. A quote may only enclose a whole field, doubled inside it; a record
 that breaks this rule is an error record, and reading goes on with the next
 line (after an unclosed quote, with the line after the one where it opened).
 Refuses to write into its input file; a page is written under a temporary
-name and renamed when complete. Exit status: 0 when the input was read to
-its end, whatever the records' outcomes; 2 on a usage error, a header that
-cannot be read, an output that would be the input file, or when the input
-cannot be read or the output written.
-)";
+name and renamed when complete.
+
+Exit status:
+{exit})";
+
+// What each exit status says, for --help and the manual page. Options are
+// written "--help"; the manual shows them in bold.
+struct ExitStatusText {
+  int status;
+  std::string_view when;
+};
+
+constexpr ExitStatusText kExitStatuses[] = {
+    {0, "The input was read to its end, whatever the outcomes of its records."},
+    {2, "A usage error; a header that cannot be read (also a first row of text that names no input, and a "
+        "header further on whose columns stand otherwise); an output, standard error too, that would be the "
+        "input file; input that is largely NUL bytes; a class list with more students than --class takes; a record that gives an error in a worksheet or key; an "
+        "input that cannot be read, an output (standard output, also for --help and --version, or the page) "
+        "that cannot be written, or memory that runs out. A one-line message on standard error says which."},
+};
 
 // How wide a line of the help may run where a list is laid out.
 constexpr std::size_t kWidth = 78;
@@ -103,6 +121,69 @@ std::size_t Column(const std::string& out) {
   return Characters(std::string_view(out).substr(lineStart == std::string::npos ? 0 : lineStart + 1));
 }
 
+// The roff form of a name: a hyphen is "\-".
+std::string Roff(std::string_view text) {
+  std::string roff;
+  for (char c : text) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+  return roff;
+}
+
+// `text` with each {name} in it replaced by what `fill` appends for the
+// name; a name it does not know (it returns false) stays as it stands.
+template <class Fill>
+std::string Filled(std::string_view text, Fill fill) {
+  std::string out;
+  for (std::size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{')) {
+    out += text.substr(0, open);
+    const std::size_t close = text.find('}', open);
+    if (close == std::string_view::npos) break;
+    const std::string_view name = text.substr(open + 1, close - open - 1);
+    if (!fill(out, name)) Append(out, "{", name, "}");
+    text.remove_prefix(close + 1);
+  }
+  return out += text;
+}
+
+// The names joined by ", " and a last " or ", in roff each in bold:
+//   "utf-8, windows-1250 or iso-8859-2"
+std::string Alternatives(std::span<const std::string_view> names, bool roff) {
+  std::string out;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += i + 1 < names.size() ? ", " : " or ";
+    if (roff) {
+      Append(out, "\\fB", Roff(names[i]), "\\fR");
+    } else {
+      out += names[i];
+    }
+  }
+  return out;
+}
+
+// The largest value that the option `name` of the table takes.
+unsigned long long MostOf(std::string_view name) {
+  for (const OptionDefinition& option : OptionTable()) {
+    if (option.name == name && option.most) return *option.most;
+  }
+  return 0;
+}
+
+// An option's help or manual text with its values filled in (see
+// OptionDefinition).
+std::string OptionText(const OptionDefinition& option, std::string_view text, bool roff) {
+  return Filled(text, [&](std::string& out, std::string_view name) {
+    if (name == "most" && option.most) {
+      out += std::to_string(*option.most);
+    } else if (name == "choices" && !option.choices.empty()) {
+      out += Alternatives(option.choices, roff);
+    } else if (name == "most-on-page") {
+      out += std::to_string(kMaxGeneratedOnPage);
+    } else {
+      return false;
+    }
+    return true;
+  });
+}
+
 // The words joined by ", ", a line broken before a word that would pass kWidth.
 void AppendFlowing(std::string& out, const std::vector<std::string_view>& words) {
   for (std::size_t i = 0; i < words.size(); ++i) {
@@ -119,13 +200,7 @@ void AppendInputs(std::string& out) {
 }
 
 // "Směna, Označení, Label, Name or Název"
-void AppendLabels(std::string& out) {
-  const std::size_t count = std::size(kLabelColumnNames);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i > 0) out += i + 1 < count ? ", " : " or ";
-    out += kLabelColumnNames[i];
-  }
-}
+void AppendLabels(std::string& out) { out += Alternatives(kLabelColumnNames, false); }
 
 // The output header's columns after the label column.
 void AppendColumns(std::string& out) {
@@ -148,7 +223,8 @@ void AppendOption(std::string& out, const OptionDefinition& option) {
   if (!option.value.empty()) Append(out, " ", option.value);
   const std::size_t names = out.size() - lineStart;
   out.append(names + 2 > kOptionTextColumn ? 2 : kOptionTextColumn - names, ' ');
-  for (std::string_view text = option.help;;) {
+  const std::string help = OptionText(option, option.help, false);
+  for (std::string_view text = help;;) {
     const std::size_t lineEnd = text.find('\n');
     out += text.substr(0, lineEnd);
     out += '\n';
@@ -207,6 +283,24 @@ void AppendOptions(std::string& out) {
   for (const OptionDefinition& option : OptionTable()) AppendOption(out, option);
 }
 
+// Each exit status and what it says, the text flowed under its start.
+void AppendExitStatuses(std::string& out) {
+  constexpr std::size_t kTextColumn = 5;
+  for (const ExitStatusText& exit : kExitStatuses) {
+    const std::string status = std::to_string(exit.status);
+    Append(out, "  ", status, std::string(kTextColumn - 2 - status.size(), ' '));
+    std::string_view rest = exit.when;
+    for (bool first = true; !rest.empty(); first = false) {
+      const std::size_t space = rest.find(' ');
+      const std::string_view word = rest.substr(0, space);
+      if (!first) out += Column(out) + 1 + Characters(word) > kWidth ? "\n" + std::string(kTextColumn, ' ') : " ";
+      out += word;
+      rest.remove_prefix(space == std::string_view::npos ? rest.size() : space + 1);
+    }
+    out += '\n';
+  }
+}
+
 using Filler = void (*)(std::string& out);
 
 const std::pair<std::string_view, Filler> kFillers[] = {
@@ -221,31 +315,40 @@ const std::pair<std::string_view, Filler> kFillers[] = {
     {"columns", AppendColumns},
     {"kinds", AppendKinds},
     {"largestClass", [](std::string& out) { out += std::to_string(kMaxClassStudents); }},
+    {"most-refused", [](std::string& out) { out += std::to_string(MostOf("refused")); }},
     {"options", AppendOptions},
+    {"exit", AppendExitStatuses},
 };
 
-// The roff form of a name: a hyphen is "\-".
-std::string Roff(std::string_view text) {
+// What the manual says of an exit status: its text with each option in bold.
+//   "--help and --version" -> "\fB\-\-help\fR and \fB\-\-version\fR"
+std::string ManualProse(std::string_view text) {
   std::string roff;
-  for (char c : text) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool option = text.substr(i, 2) == "--" && (i == 0 || text[i - 1] == ' ' || text[i - 1] == '(');
+    if (!option) {
+      roff += text[i] == '-' ? std::string("\\-") : std::string(1, text[i]);
+      continue;
+    }
+    std::size_t end = i + 2;
+    while (end < text.size() && (std::islower(static_cast<unsigned char>(text[end])) || text[end] == '-')) ++end;
+    Append(roff, "\\fB", Roff(text.substr(i, end - i)), "\\fR");
+    i = end - 1;
+  }
   return roff;
 }
 
 }  // namespace
 
 std::string HelpText() {
-  std::string out;
-  std::string_view rest = kHelp;
-  for (std::size_t open = rest.find('{'); open != std::string_view::npos; open = rest.find('{')) {
-    out += rest.substr(0, open);
-    const std::size_t close = rest.find('}', open);
-    const std::string_view name = rest.substr(open + 1, close - open - 1);
+  return Filled(kHelp, [](std::string& out, std::string_view name) {
     for (const auto& [fillerName, fill] : kFillers) {
-      if (fillerName == name) fill(out);
+      if (fillerName != name) continue;
+      fill(out);
+      return true;
     }
-    rest.remove_prefix(close + 1);
-  }
-  return out += rest;
+    return false;
+  });
 }
 
 std::string ManualOptions() {
@@ -260,7 +363,7 @@ std::string ManualOptions() {
       Append(out, "\\fB\\-\\-", Roff(option.name), "\\fR");
       if (!option.value.empty()) Append(out, " \\fI", Roff(option.value), "\\fR");
     }
-    Append(out, "\n", option.manual, "\n");
+    Append(out, "\n", OptionText(option, option.manual, true), "\n");
   }
   return out;
 }
@@ -322,11 +425,20 @@ std::string ManualKinds() {
   return out + ".TE\n";
 }
 
+std::string ManualExitStatus() {
+  std::string out;
+  for (const ExitStatusText& exit : kExitStatuses) {
+    Append(out, ".TP\n.B ", std::to_string(exit.status), "\n", ManualProse(exit.when), "\n");
+  }
+  return out;
+}
+
 std::string ManualPage(std::string_view pageTemplate) {
   std::string page(pageTemplate);
   for (const auto& [marker, text] : {std::pair<std::string_view, std::string>{"@SYNOPSIS@\n", ManualSynopsis()},
                                      std::pair<std::string_view, std::string>{"@OPTIONS@\n", ManualOptions()},
-                                     std::pair<std::string_view, std::string>{"@KINDS@\n", ManualKinds()}}) {
+                                     std::pair<std::string_view, std::string>{"@KINDS@\n", ManualKinds()},
+                                     std::pair<std::string_view, std::string>{"@EXIT@\n", ManualExitStatus()}}) {
     const std::size_t at = page.find(marker);
     if (at != std::string::npos) page.replace(at, marker.size(), text);
   }
@@ -334,17 +446,15 @@ std::string ManualPage(std::string_view pageTemplate) {
 }
 
 std::string OptionTableJson() {
-  // The table's texts are plain ASCII words: no quote or backslash to escape.
-  const auto quoted = [](std::string_view text) { return "\"" + std::string(text) + "\""; };
   std::string out = "{";
   for (const OptionDefinition& option : OptionTable()) {
-    Append(out, out.size() > 1 ? "," : "", quoted(option.name), ":{\"value\":", quoted(option.value));
+    Append(out, out.size() > 1 ? "," : "", JsonString(option.name), ":{\"value\":", JsonString(option.value));
     if (!option.choices.empty()) {
       out += ",\"choices\":[";
-      for (const std::string_view choice : option.choices) Append(out, choice == option.choices.front() ? "" : ",", quoted(choice));
+      for (const std::string_view choice : option.choices) Append(out, choice == option.choices.front() ? "" : ",", JsonString(choice));
       out += "]";
     }
-    if (option.most) Append(out, ",\"most\":", quoted(std::to_string(*option.most)));
+    if (option.most) Append(out, ",\"most\":", JsonString(std::to_string(*option.most)));
     out += "}";
   }
   return out += "}";

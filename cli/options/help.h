@@ -19,8 +19,14 @@ std::string ManualOptions();
 // The manual page's synopsis, in roff: the usage lines of --help.
 std::string ManualSynopsis();
 
-// The manual page from its template: the lines "@SYNOPSIS@" and "@OPTIONS@"
-// replaced by ManualSynopsis() and ManualOptions(), everything else as it
+// The manual page's exit statuses, in roff: a tagged paragraph for each,
+// with what --help says of it.
+//   ".TP\n.B 0\nThe input was read to its end, ..."
+std::string ManualExitStatus();
+
+// The manual page from its template: the lines "@SYNOPSIS@", "@OPTIONS@",
+// "@KINDS@" and "@EXIT@" replaced by ManualSynopsis(), ManualOptions(), the
+// kinds of machine as a table and ManualExitStatus(), everything else as it
 // stands.
 std::string ManualPage(std::string_view pageTemplate);
 

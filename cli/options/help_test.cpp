@@ -6,6 +6,7 @@
 #include <string>
 
 #include "options/option_table.h"
+#include "records/shift_generator.h"
 
 namespace tpm::cli {
 namespace {
@@ -54,6 +55,32 @@ TEST(HelpText, ListsEveryOptionWithinEightyColumns) {
     EXPECT_EQ(help.find("\n  " + names), help.rfind("\n  " + names));
     EXPECT_NE(help.find("\n  " + names), std::string::npos);
   }
+}
+
+// The limits that --help and the manual page quote are the option table's
+// own values, and both say the same of each exit status.
+TEST(Help, QuotesTheTablesValuesAndTheExitStatusesOnce) {
+  const std::string help = HelpText();
+  const std::string manual = ManualOptions();
+  EXPECT_EQ(manual.find('{'), std::string::npos);  // every value filled in
+  for (const OptionDefinition& option : OptionTable()) {
+    SCOPED_TRACE(option.name);
+    if (option.most) {
+      EXPECT_NE(manual.find(" to " + std::to_string(*option.most)), std::string::npos);
+    }
+  }
+  EXPECT_NE(help.find("--encoding E   utf-8, windows-1250 or iso-8859-2;"), std::string::npos);
+  EXPECT_NE(manual.find("\\fButf\\-8\\fR, \\fBwindows\\-1250\\fR or \\fBiso\\-8859\\-2\\fR"), std::string::npos);
+  EXPECT_NE(help.find("(N at most " + std::to_string(kMaxGeneratedOnPage) + ")"), std::string::npos);
+  EXPECT_NE(help.find("(at most " + std::to_string(kMaxGeneratedRefusals) + ") are refused"), std::string::npos);
+
+  const std::string exits = ManualExitStatus();
+  EXPECT_EQ(exits.find(".TP\n.B 0\nThe input was read to its end, whatever the outcomes of its records.\n.TP\n.B 2\n"), 0u);
+  EXPECT_NE(exits.find("also for \\fB\\-\\-help\\fR and \\fB\\-\\-version\\fR, or"), std::string::npos);
+  EXPECT_NE(help.find("Exit status:\n  0  The input was read to its end, whatever the outcomes of its records.\n"
+                      "  2  A usage error;"),
+            std::string::npos);
+  EXPECT_NE(help.find("also for --help and --version, or"), std::string::npos);
 }
 
 }  // namespace

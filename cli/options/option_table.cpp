@@ -100,8 +100,9 @@ void TakeSeed(Arguments& arguments, std::string_view flag, const char* value) {
 void TakeRefused(Arguments& arguments, std::string_view flag, const char* value) {
   const std::optional<unsigned long long> refused = ParseWholeNumber(value, kMaxGeneratedRefusals);
   if (!refused) {
-    Refuse(flag, Say({"0 to 4, one shift for each condition that can refuse",
-                      "0 až 4, po jedné směně za každou podmínku, kvůli které se výpočet odmítá"}));
+    Refuse(flag, Say({"0 to {1}, one shift for each condition that can refuse",
+                      "0 až {1}, po jedné směně za každou podmínku, kvůli které se výpočet odmítá"},
+                     {std::to_string(kMaxGeneratedRefusals)}));
   }
   arguments.refused = static_cast<int>(*refused);
 }
@@ -140,7 +141,10 @@ void TakeVersion(Arguments& arguments, std::string_view /*flag*/, const char* /*
 
 // Each option once. The help text of a row is laid out beside its names, a
 // line of it to a line of the help; the manual paragraph follows the names
-// on the manual page.
+// on the manual page. In both, {most} stands for the row's largest value,
+// {choices} for its named values ("utf-8, windows-1250 or iso-8859-2") and
+// {most-on-page} for the most generated shifts a page takes, filled in by
+// --help and the manual page.
 constexpr OptionDefinition kOptions[] = {
     {"separator", 's', "C", {"a character", "znak"},
       "decimal separator, exactly one character; default: the\n"
@@ -177,10 +181,10 @@ its fields reads as a number; \fByes\fR: the first record is the header;
 \fBno\fR: there is no header.)roff",
       TakeHeader, kReadingLine, kModes},
     {"encoding", 'e', "E", {"a value", "název kódování"},
-      "utf-8, windows-1250 or iso-8859-2; default: UTF-8, or\n"
+      "{choices}; default: UTF-8, or\n"
       "Windows-1250 (with a note) when the first 64 KiB are\n"
       "not UTF-8; a byte order mark decides over it",
-      R"roff(The input's encoding: \fButf\-8\fR, \fBwindows\-1250\fR or \fBiso\-8859\-2\fR,
+      R"roff(The input's encoding: {choices},
 converted with the C library's iconv. Without it, input whose first 64\ KiB
 (with a terminal as standard output: whatever the first read brings)
 are valid UTF\-8 is read as UTF\-8, and any other as Windows\-1250, the
@@ -232,10 +236,10 @@ named, to \fIOUT\fR, beside the pages asked for.)roff",
       TakePage<DocumentKind::OutcomeCsv>},
     {"generate", 'g', "N", {"a value", "počet směn"},
       "write N generated shifts instead of reading any;\n"
-      "with a page option (N at most 10000), the page of them",
-      R"roff(Write \fIN\fR generated shifts (0 to 100000000) to standard output, or with
+      "with a page option (N at most {most-on-page}), the page of them",
+      R"roff(Write \fIN\fR generated shifts (0 to {most}) to standard output, or with
 \fB\-\-report\fR, \fB\-\-worksheet\fR, \fB\-\-key\fR or \fB\-\-moodle\fR (\fIN\fR at most
-10000) that page of them; see \fBGENERATED SHIFTS\fR below.)roff",
+{most-on-page}) that page of them; see \fBGENERATED SHIFTS\fR below.)roff",
       TakeGenerate, kNoUsageLine, {}, kMaxShifts},
     {"class", 'c', "LIST", {"a file name", "název souboru"},
       "give each student of the class list LIST (CSV, at most\n"
@@ -256,13 +260,13 @@ and write its outcome as CSV, or with a page option its page, so that
 anyone can check a student's shift.)roff",
       TakeVariant},
     {"seed", 0, "S", {"a value", "číslo"},
-      "the generator's seed, 0 to 18446744073709551615; default 1",
-      R"roff(The generator's seed, a whole number from 0 to 18446744073709551615;
+      "the generator's seed, 0 to {most}; default 1",
+      R"roff(The generator's seed, a whole number from 0 to {most};
 the default is 1.)roff",
       TakeSeed, kGeneratingLine | kClassLine, {}, kMaxSeed},
     {"refused", 0, "K", {"a value", "číslo"},
-      "how many generated shifts are refused, 0 to 4; default 0",
-      R"roff(How many generated shifts are refused, 0 to 4 and at most \fIN\fR (or the
+      "how many generated shifts are refused, 0 to {most}; default 0",
+      R"roff(How many generated shifts are refused, 0 to {most} and at most \fIN\fR (or the
 number of students); the default is 0.)roff",
       TakeRefused, kGeneratingLine | kClassLine, {}, kMaxGeneratedRefusals},
     {"site", 0, "URL", {"an address", "adresu"},

@@ -23,6 +23,9 @@ struct OptionDefinition {
   Text needs;               // how a missing value is named: "a character" in "--separator needs a character"
   std::string_view help;    // the --help text beside the names, its lines as laid out there
   std::string_view manual;  // the manual page's paragraph, in roff
+  // (In both, {most} and {choices} stand for `most` and `choices` below, and
+  // {most-on-page} for kMaxGeneratedOnPage, when --help and the manual page
+  // show them.)
   // Stores the value (nullptr for an option without one) in `arguments`;
   // throws CliError::Usage, naming the option as `flag` ("--separator"),
   // when it cannot take it.

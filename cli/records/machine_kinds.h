@@ -26,9 +26,10 @@ struct MachineKind {
   WholeRange technologicalMinutes;   // Ttp
 };
 
-// The kinds a generated shift is drawn from, each with equal chance. The
-// manual page and the README list the same ranges; a change here is a new
-// generator version (variant_code.h), so that printed codes keep their shifts.
+// The kinds a generated shift is drawn from, each with equal chance; the
+// manual page's table of them is written from this one. A change here is a
+// new generator version (variant_code.h), so that printed codes keep their
+// shifts.
 inline constexpr MachineKind kMachineKinds[] = {
     // A stamping press: a stroke every 0,7 to 2,5 s, small cheap parts.
     {"lis", {400, 1500}, {150, 1500}, 10, {800, 980}, {0, 150}, {0, 100}, {10, 40}, {0, 20}},

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include <emscripten/em_macros.h>
+
 #include "calc/calculator_state.h"
 #include "calc/decimal_separator.h"
 #include "calc/enum_array.h"
@@ -22,6 +24,7 @@
 #include "calc/input_field.h"
 #include "calc/shift_evaluation.h"
 #include "calc/str_to_float.h"
+#include "texts/json_text.h"
 #if TPM_WEB_CHECK
 #include "documents/answer_check.h"
 #include "documents/refusal_text.h"
@@ -30,6 +33,8 @@
 #endif
 
 namespace {
+
+using tpm::cli::JsonString;
 
 struct TextRef {
   const char* data;
@@ -113,29 +118,10 @@ class PagePanel final : public tpm::CalculatorWindow {
   bool computeButtonVisible_ = false;
 };
 
-// A JSON string: quotes, backslashes and control characters escaped.
-std::string Json(std::string_view text) {
-  std::string json = "\"";
-  for (const char character : text) {
-    if (character == '"' || character == '\\') {
-      json += '\\';
-      json += character;
-    } else if (static_cast<unsigned char>(character) < 0x20) {
-      constexpr char kHex[] = "0123456789abcdef";
-      json += "\\u00";
-      json += kHex[character >> 4];
-      json += kHex[character & 0xF];
-    } else {
-      json += character;
-    }
-  }
-  return json + '"';
-}
-
 // {"a":"x","b":"y"} from name and text pairs.
 std::string JsonObject(std::initializer_list<std::pair<std::string_view, std::string_view>> members) {
   std::string json;
-  for (const auto& [name, text] : members) json += (json.empty() ? "{" : ",") + Json(name) + ":" + Json(text);
+  for (const auto& [name, text] : members) json += (json.empty() ? "{" : ",") + JsonString(name) + ":" + JsonString(text);
   return json + "}";
 }
 
@@ -148,7 +134,8 @@ std::string JsonArray(ObjectOf objectOf) {
 }
 
 // The calculator's inputs in field order and its indicators in display order,
-// each with its name in code, its caption and the widgets of the calculator
+// each with its name in code, its caption (an indicator's also without the
+// colon it may end in, as a title) and the widgets of the calculator
 // window's layout that show it.
 std::string Description() {
   const std::string inputs = JsonArray<tpm::InputField>([](tpm::InputField field) {
@@ -158,7 +145,7 @@ std::string Description() {
   });
   const std::string indicators = JsonArray<tpm::Indicator>([](tpm::Indicator indicator) {
     const tpm::IndicatorDescription& result = tpm::kIndicators[indicator];
-    return JsonObject({{"name", result.name}, {"caption", result.caption}, {"unit", result.unit},
+    return JsonObject({{"name", result.name}, {"caption", result.caption}, {"title", result.Name()}, {"unit", result.unit},
                        {"captionLabel", result.captionLabel}, {"resultLabel", result.resultLabel}});
   });
   return R"({"inputs":)" + inputs + R"(,"indicators":)" + indicators + "}";
@@ -168,7 +155,7 @@ std::string Description() {
 // [..] of texts.
 std::string JsonTexts(const std::vector<std::string>& texts) {
   std::string json = "[";
-  for (const std::string& text : texts) json += (json.size() > 1 ? "," : "") + Json(text);
+  for (const std::string& text : texts) json += (json.size() > 1 ? "," : "") + JsonString(text);
   return json + "]";
 }
 
@@ -203,8 +190,8 @@ std::string CheckJson(const tpm::cli::AnswerCheck& check) {
   std::vector<std::string> marks;
   for (tpm::cli::Mark mark : check.marks) marks.emplace_back(NameOf(mark));
   const std::string_view firstWrong = check.firstWrong ? tpm::NameOf(*check.firstWrong) : "";
-  return R"({"outcome":)" + Json(tpm::NameOf(tpm::KindOf(check.outcome))) + R"(,"message":)" + Json(message) +
-         R"(,"field":)" + Json(field) + R"(,"correct":)" + JsonTexts(computed ? texts : std::vector<std::string>{}) + R"(,"marks":)" +
+  return R"({"outcome":)" + JsonString(tpm::NameOf(tpm::KindOf(check.outcome))) + R"(,"message":)" + JsonString(message) +
+         R"(,"field":)" + JsonString(field) + R"(,"correct":)" + JsonTexts(computed ? texts : std::vector<std::string>{}) + R"(,"marks":)" +
          JsonTexts(marks) + R"(,"wrong":)" +
          JsonObject({{"name", firstWrong}, {"formulaInSymbols", check.formulaInSymbols},
                      {"formulaInNumbers", check.formulaInNumbers}, {"mistake", check.mistake}}) +
@@ -215,13 +202,16 @@ std::string CheckJson(const tpm::cli::AnswerCheck& check) {
 
 }  // namespace
 
+// The entry points, each exported to the page's JavaScript by its mark
+// (EMSCRIPTEN_KEEPALIVE) as "_" and its name: core._tpm_compute(...). The
+// link line names none of them (web/CMakeLists.txt).
 extern "C" {
 
-const std::uint32_t* tpm_answer() { return answer.Words(); }
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* tpm_answer() { return answer.Words(); }
 
 // Twelve entry texts in field order, computed as the calculator window does:
 // the eleven indicator texts, the refusal or the error box's text.
-void tpm_compute(const TextRef* texts, char32_t separator) {
+EMSCRIPTEN_KEEPALIVE void tpm_compute(const TextRef* texts, char32_t separator) {
   tpm::ShiftEntries entries;
   for (tpm::InputField field : tpm::AllOf<tpm::InputField>()) {
     entries[field] = View(texts[static_cast<std::size_t>(field)]);
@@ -231,12 +221,12 @@ void tpm_compute(const TextRef* texts, char32_t separator) {
 }
 
 // The calculator's description as one JSON text (see Description).
-void tpm_describe() { answer.Set(tpm::OutcomeKind::Ok, {Description()}); }
+EMSCRIPTEN_KEEPALIVE void tpm_describe() { answer.Set(tpm::OutcomeKind::Ok, {Description()}); }
 
 // The change event of the entry field `field` (0 for Tpcs, in field order)
 // over the twelve field texts the page shows; returns whether the compute
 // button shows after it.
-bool tpm_input_changed(const TextRef* texts, int field) {
+EMSCRIPTEN_KEEPALIVE bool tpm_input_changed(const TextRef* texts, int field) {
   if (field < 0 || field >= static_cast<int>(tpm::EnumCount<tpm::InputField>)) return false;
   PagePanel panel(texts);
   tpm::InputChanged(panel.State(), panel, static_cast<tpm::InputField>(field));
@@ -245,7 +235,7 @@ bool tpm_input_changed(const TextRef* texts, int field) {
 
 // "Smazat" over the twelve field texts the page shows: the answer is the
 // field texts after it; returns whether the compute button shows after it.
-bool tpm_clear_inputs(const TextRef* texts) {
+EMSCRIPTEN_KEEPALIVE bool tpm_clear_inputs(const TextRef* texts) {
   PagePanel panel(texts);
   tpm::ClearInputs(panel);
   answer.Set(tpm::OutcomeKind::Ok, panel.Texts());
@@ -254,7 +244,7 @@ bool tpm_clear_inputs(const TextRef* texts) {
 
 // A text read as the calculator stores an entry: parsed, then narrowed to a
 // double, which is returned; the answer is empty, or the error box's text.
-double tpm_str_to_float(const TextRef* text, char32_t separator) {
+EMSCRIPTEN_KEEPALIVE double tpm_str_to_float(const TextRef* text, char32_t separator) {
   try {
     const double value = tpm::NarrowToDouble(tpm::StrToFloat(View(*text), separator));
     answer.Set(tpm::OutcomeKind::Ok, {});
@@ -265,17 +255,17 @@ double tpm_str_to_float(const TextRef* text, char32_t separator) {
   }
 }
 
-void tpm_float_to_str(double value, char32_t separator) {
+EMSCRIPTEN_KEEPALIVE void tpm_float_to_str(double value, char32_t separator) {
   AnswerText([&] { return tpm::FloatToStr(Finite(value), separator); });
 }
 
-void tpm_format(int width, int decimals, double value, char32_t separator) {
+EMSCRIPTEN_KEEPALIVE void tpm_format(int width, int decimals, double value, char32_t separator) {
   AnswerText([&] { return tpm::Format(tpm::FixedForm{width, decimals}, Finite(value), separator); });
 }
 
 // Whether `separator` can be the decimal separator; the answer is the rule
 // in words when it cannot.
-bool tpm_separator_usable(char32_t separator) {
+EMSCRIPTEN_KEEPALIVE bool tpm_separator_usable(char32_t separator) {
   const bool usable = tpm::IsUsableSeparator(separator);
   answer.Set(usable ? tpm::OutcomeKind::Ok : tpm::OutcomeKind::Error,
              usable ? std::vector<std::string>{} : std::vector<std::string>{std::string(tpm::kUsableSeparatorRule)});
@@ -286,7 +276,7 @@ bool tpm_separator_usable(char32_t separator) {
 // The generated shift of a variant code: the answer is the code as printed
 // and the twelve entry texts with `separator`, or the reason in Czech that
 // the code rebuilds nothing.
-void tpm_variant(const TextRef* code, char32_t separator) {
+EMSCRIPTEN_KEEPALIVE void tpm_variant(const TextRef* code, char32_t separator) {
   const std::optional<tpm::cli::Variant> variant = tpm::cli::ParseCode(View(*code));
   if (!variant) {
     answer.Set(tpm::OutcomeKind::Error, {"Kód varianty má devět znaků, např. 1BS-TJD-MRA; tento se nedá přečíst nebo je v něm překlep."});
@@ -304,7 +294,7 @@ void tpm_variant(const TextRef* code, char32_t separator) {
 
 // Twelve entry texts in field order, then a student's eleven results in
 // display order: the answer is the check as one JSON text (see CheckJson).
-void tpm_check(const TextRef* texts, char32_t separator) {
+EMSCRIPTEN_KEEPALIVE void tpm_check(const TextRef* texts, char32_t separator) {
   tpm::ShiftEntries entries;
   for (tpm::InputField field : tpm::AllOf<tpm::InputField>()) {
     entries[field] = View(texts[static_cast<std::size_t>(field)]);

@@ -14,9 +14,6 @@
 
   const MARK_TEXTS = { right: "✓ správně", wrong: "✗ špatně", unreadable: "✗ není to číslo", empty: "nevyplněno" };
 
-  // Without the colon some captions end in.
-  const bare = (caption) => caption.replace(/:\s*$/, "");
-
   function field(parent, id, labelText, extra) {
     const label = Object.assign(document.createElement("label"), { htmlFor: id, textContent: labelText });
     const input = Object.assign(document.createElement("input"), {
@@ -28,9 +25,9 @@
 
   function buildFields() {
     const { inputs, indicators } = tpm.describe();
-    for (const { name, caption } of inputs) field($("inputs"), `in-${name}`, `${bare(caption)} (${name})`);
-    for (const { name, caption, unit } of indicators) {
-      field($("results"), `res-${name}`, unit ? `${bare(caption)} [${unit}]` : bare(caption), (input) => {
+    for (const { name, caption } of inputs) field($("inputs"), `in-${name}`, `${caption} (${name})`);
+    for (const { name, title, unit } of indicators) {
+      field($("results"), `res-${name}`, unit ? `${title} [${unit}]` : title, (input) => {
         const row = Object.assign(document.createElement("div"), { className: "result-row" });
         const mark = Object.assign(document.createElement("span"), { id: `mark-${name}`, className: "mark" });
         input.setAttribute("aria-describedby", mark.id);
@@ -72,9 +69,9 @@
   function showExplanation(result) {
     const { indicators } = tpm.describe();
     const index = indicators.findIndex(({ name }) => name === result.wrong.name);
-    const caption = bare(indicators[index].caption);
-    $("explanation-heading").textContent = `První chyba: ${caption}`;
-    $("formula-symbols").textContent = `${caption} = ${result.wrong.formulaInSymbols}`;
+    const { title } = indicators[index];
+    $("explanation-heading").textContent = `První chyba: ${title}`;
+    $("formula-symbols").textContent = `${title} = ${result.wrong.formulaInSymbols}`;
     $("formula-numbers").textContent = `${result.wrong.formulaInNumbers} = ${result.correct[index].trim()}`;
     $("typed-value").textContent = resultFields()[index].value.trim() || "nevyplněno";
     $("mistake").textContent = result.wrong.mistake ? `Nejspíš: ${result.wrong.mistake}.` : "";
@@ -89,7 +86,7 @@
     if (filled < result.marks.length) text += ` (nevyplněno ${result.marks.length - filled})`;
     if (!result.wrong.name) return `${text}.`;
     const indicator = tpm.describe().indicators.find(({ name }) => name === result.wrong.name);
-    text += `. První chyba: ${bare(indicator.caption)}`;
+    text += `. První chyba: ${indicator.title}`;
     return result.wrong.mistake ? `${text}, nejspíš ${result.wrong.mistake}.` : `${text}.`;
   }
 

@@ -45,15 +45,7 @@
   const STORED_SEPARATOR = "tpm-separator";
   const SOURCES = { address: "podle adresy stránky", stored: "podle vaší volby", regional: "podle nastavení prohlížeče" };
 
-  function regionalSeparator() {
-    try {
-      const part = new Intl.NumberFormat(navigator.language).formatToParts(1.5).find((p) => p.type === "decimal");
-      if (part && core.separatorUsable(part.value)) return part.value;
-    } catch (ignored) {
-      // no regional settings: the point
-    }
-    return ".";
-  }
+  /*FROM regional-separator.js*/
 
   function storedSeparator() {
     try {
@@ -69,7 +61,7 @@
     const stored = switchedTo ?? storedSeparator();
     if (asked !== null && core.separatorUsable(asked)) return { separator: asked, source: "address" };
     if (stored !== null && core.separatorUsable(stored)) return { separator: stored, source: "stored", refused: asked };
-    return { separator: regionalSeparator(), source: "regional", refused: asked };
+    return { separator: regionalSeparator(core.separatorUsable), source: "regional", refused: asked };
   }
 
   const separatorLine = document.getElementById("page-separator");

@@ -10,10 +10,11 @@
 //       { kind: "error", message }     the error box's text, e.g. a text that
 //                                      is not a number
 //   tpm.describe()  -> { inputs: [{ name, caption, entryField, captionLabel,
-//       symbolLabel }] in field order, indicators: [{ name, caption, unit,
-//       captionLabel, resultLabel }] in display order }: names as in code
-//       ("Tpcs", "NetProductionValue"), captions and widget names as in the
-//       calculator window
+//       symbolLabel }] in field order, indicators: [{ name, caption, title,
+//       unit, captionLabel, resultLabel }] in display order }: names as in
+//       code ("Tpcs", "NetProductionValue"), captions and widget names as in
+//       the calculator window, an indicator's title its caption without the
+//       colon it may end in
 //   tpm.inputChanged(texts, name)  the change event of input `name` over the
 //       twelve field texts -> { computeButtonVisible }
 //   tpm.clearInputs(texts)  "Smazat" over the twelve field texts ->
@@ -227,22 +228,15 @@
   }
 
   // The core's WebAssembly module, put here as base64 when the site is built.
-  const CORE_WASM = "/*CORE_WASM*/";
-
-  function coreBytes() {
-    if (typeof Uint8Array.fromBase64 === "function") return Uint8Array.fromBase64(CORE_WASM);
-    const binary = atob(CORE_WASM);
-    const bytes = new Uint8Array(binary.length);
-    for (let index = 0; index < binary.length; ++index) bytes[index] = binary.charCodeAt(index);
-    return bytes;
-  }
+  const CORE_WASM = "/*WASM*/";
+  /*FROM base64-bytes.js*/
 
   // The module is small, so it is compiled and instantiated at once, while
   // this script runs: waiting for the browser's asynchronous compilation
   // costs more than it saves. A browser that cannot compile it (no
   // WebAssembly exceptions) rejects window.tpmReady.
   function loadCore() {
-    const module = new WebAssembly.Module(coreBytes());
+    const module = new WebAssembly.Module(base64Bytes(CORE_WASM));
     // The loader swallows what its hook throws and would wait for ever.
     let failure = null;
     const core = createTpmCore({

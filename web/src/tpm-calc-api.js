@@ -29,18 +29,11 @@
   const STOPPED = 134;
 
   // The WebAssembly module, put here as base64 when the site is built.
-  const CALC_WASM = "/*CALC_WASM*/";
-
-  function calcBytes() {
-    if (typeof Uint8Array.fromBase64 === "function") return Uint8Array.fromBase64(CALC_WASM);
-    const binary = atob(CALC_WASM);
-    const bytes = new Uint8Array(binary.length);
-    for (let index = 0; index < binary.length; ++index) bytes[index] = binary.charCodeAt(index);
-    return bytes;
-  }
+  const CALC_WASM = "/*WASM*/";
+  /*FROM base64-bytes.js*/
 
   // Compiled once, as soon as this script runs, and instantiated for every run.
-  const compiled = WebAssembly.compile(calcBytes());
+  const compiled = WebAssembly.compile(base64Bytes(CALC_WASM));
   compiled.catch(() => {});  // told by the run that awaits it
 
   // Bytes written one at a time by the module's standard streams.

@@ -91,17 +91,9 @@
   for (const element of document.querySelectorAll("[data-most-of]")) element.textContent = OPTIONS[element.dataset.mostOf].most;
 
   // The decimal separator of the browser's regional settings, as the
-  // calculator page takes it.
-  function regionalSeparator() {
-    try {
-      const part = new Intl.NumberFormat(navigator.language).formatToParts(1.5).find((p) => p.type === "decimal");
-      if (part) return part.value;
-    } catch (ignored) {
-      // no regional settings: the point
-    }
-    return ".";
-  }
-  $("separator").value = regionalSeparator();
+  // calculator page takes it; tpm-calc says when it cannot be one.
+  /*FROM regional-separator.js*/
+  $("separator").value = regionalSeparator(() => true);
 
   // The chosen file: its name and bytes.
   let chosen = null;

@@ -26,6 +26,25 @@ const DEJAVU = "/usr/share/fonts/truetype/dejavu";
 // Latin with the Czech letters, typographic quotes and dashes, the euro sign.
 const FONT_CHARACTERS = "U+0020-007E,U+00A0-017F,U+2013-2014,U+2018-201E,U+2026,U+20AC";
 
+// The site's theme colour: the windows' own, their layouts' background.
+const THEME_COLOUR = `#${readLayout(source("ui/Unit1.ui")).background
+  .map((channel) => channel.toString(16).padStart(2, "0")).join("")}`;
+
+// A file of web/src (a page, a style sheet, a script) with each mark
+// /*FROM name.js*/ or <!--FROM name.html--> in it replaced by the file
+// web/src/name: what several of the site's pages or scripts need, written
+// once (the pages' common head, a function); then each mark /*THEME_COLOUR*/
+// by THEME_COLOUR.
+function siteSource(file) {
+  return fs.readFileSync(source("web/src", file), "utf8")
+    .replace(/\/\*FROM ([\w-]+\.js)\*\/|<!--FROM ([\w-]+\.html)-->/g, (mark, script, page) => {
+      const shared = source("web/src", script ?? page);
+      if (!fs.existsSync(shared)) throw new Error(`${file}: ${mark} names no file of web/src`);
+      return fs.readFileSync(shared, "utf8").trim();
+    })
+    .replaceAll("/*THEME_COLOUR*/", THEME_COLOUR);
+}
+
 function pngSize(file) {
   const header = fs.readFileSync(file).subarray(16, 24);
   return { width: header.readUInt32BE(0), height: header.readUInt32BE(4) };
@@ -69,8 +88,8 @@ function writeManifest(outDir) {
     start_url: "./",
     scope: "./",
     display: "standalone",
-    background_color: "#008080",
-    theme_color: "#008080",
+    background_color: THEME_COLOUR,
+    theme_color: THEME_COLOUR,
     icons: ICON_SIDES.map((side) => ({ src: `icon-${side}.png`, sizes: `${side}x${side}`, type: "image/png" })),
   };
   fs.writeFileSync(path.join(outDir, "manifest.webmanifest"), `${JSON.stringify(manifest, null, 2)}\n`);
@@ -88,11 +107,11 @@ const WINDOWS = [
 
 function writePage(layouts, bindings, outDir) {
   const panels = layouts.map((layout, index) => panelHtml(layout, bindings[index])).join("\n");
-  const styles = layouts.map(panelCss).join("") + fs.readFileSync(source("web/src/style.css"), "utf8");
+  const styles = layouts.map(panelCss).join("") + siteSource("style.css");
   // The page's own script runs at the end of the body, where every control
   // it binds is there; it waits for the core through window.tpmReady.
-  const script = fs.readFileSync(source("web/src/page.js"), "utf8");
-  const page = fs.readFileSync(source("web/src/index.html"), "utf8")
+  const script = siteSource("page.js");
+  const page = siteSource("index.html")
     .replace("/*TITLE*/", () => PROGRAM_NAME)
     .replace("<!--PANELS-->", () => panels)
     .replace("/*STYLES*/", () => styles)
@@ -106,11 +125,11 @@ const TEACHER_TITLE = "TPM – nástroje pro učitele";
 // Its form takes tpm-calc's options from their table, tpm-calc-options.json.
 function writeTeacherPage(optionsJson, outDir) {
   const options = JSON.stringify(JSON.parse(fs.readFileSync(optionsJson, "utf8")));
-  const script = fs.readFileSync(source("web/src/ucitel.js"), "utf8");
+  const script = siteSource("ucitel.js");
   if (!script.includes("/*CALC_OPTIONS*/")) throw new Error("ucitel.js: no place for tpm-calc's options");
-  const page = fs.readFileSync(source("web/src/ucitel.html"), "utf8")
+  const page = siteSource("ucitel.html")
     .replace("/*TITLE*/", () => TEACHER_TITLE)
-    .replace("/*STYLES*/", () => fs.readFileSync(source("web/src/ucitel.css"), "utf8"))
+    .replace("/*STYLES*/", () => siteSource("ucitel.css"))
     .replace("/*PAGE_SCRIPT*/", () => script.replace("/*CALC_OPTIONS*/", () => options));
   fs.writeFileSync(path.join(outDir, "ucitel.html"), page);
 }
@@ -120,44 +139,40 @@ function writeTeacherPage(optionsJson, outDir) {
 const CHECK_TITLE = "TPM – kontrola výsledků";
 
 function writeCheckPage(outDir) {
-  const styles = ["ucitel.css", "kontrola.css"].map((file) => fs.readFileSync(source("web/src", file), "utf8")).join("");
-  const page = fs.readFileSync(source("web/src/kontrola.html"), "utf8")
+  const styles = ["ucitel.css", "kontrola.css"].map(siteSource).join("");
+  const page = siteSource("kontrola.html")
     .replace("/*TITLE*/", () => CHECK_TITLE)
     .replace("/*STYLES*/", () => styles)
-    .replace("/*PAGE_SCRIPT*/", () => fs.readFileSync(source("web/src/kontrola.js"), "utf8"));
+    .replace("/*PAGE_SCRIPT*/", () => siteSource("kontrola.js"));
   fs.writeFileSync(path.join(outDir, "kontrola.html"), page);
 }
 
-// tpm-calc.js: tpm-calc's loader from emscripten, then its API with the
-// WebAssembly module inside as base64, loaded by the teacher's page alone.
+// Writes outFile: emscripten's loader loaderJs, then the script api of
+// web/src with the WebAssembly module that lies beside the loader put in as
+// base64.
+function writeModuleScript(loaderJs, api, outFile) {
+  const loader = fs.readFileSync(loaderJs, "utf8");
+  const wasm = fs.readFileSync(loaderJs.replace(/\.js$/, ".wasm"));
+  const script = siteSource(api);
+  if (!script.includes('"/*WASM*/"')) throw new Error(`${api}: no place for the WebAssembly module`);
+  fs.writeFileSync(outFile, `${loader}\n${script.replace('"/*WASM*/"', () => JSON.stringify(wasm.toString("base64")))}`);
+}
+
+// tpm-calc.js: tpm-calc's loader and its API, loaded by the teacher's page alone.
 function writeCalcScript(calcJs, outDir) {
-  const loader = fs.readFileSync(calcJs, "utf8");
-  const wasm = fs.readFileSync(calcJs.replace(/\.js$/, ".wasm"));
-  const api = fs.readFileSync(source("web/src/tpm-calc-api.js"), "utf8");
-  if (!api.includes('"/*CALC_WASM*/"')) throw new Error("tpm-calc-api.js: no place for the WebAssembly module");
-  fs.writeFileSync(path.join(outDir, "tpm-calc.js"),
-    `${loader}\n${api.replace('"/*CALC_WASM*/"', () => JSON.stringify(wasm.toString("base64")))}`);
+  writeModuleScript(calcJs, "tpm-calc-api.js", path.join(outDir, "tpm-calc.js"));
 }
 
 // The files of the teacher's page, which the service worker stores only once
 // that page has been used.
 const TEACHER_FILES = ["ucitel.html", "tpm-calc.js"];
 
-// tpm.js: emscripten's loader, then the API with the WebAssembly module
-// inside as base64 (tpm-core.wasm beside the loader). tpm-check.js: the same
-// from the check page's build of the core (tpm-check-core.js beside it),
-// which adds tpm.variant and tpm.check.
-function writeCoreScript(coreJs, outFile) {
-  const core = fs.readFileSync(coreJs, "utf8");
-  const wasm = fs.readFileSync(coreJs.replace(/\.js$/, ".wasm"));
-  const api = fs.readFileSync(source("web/src/tpm-api.js"), "utf8");
-  if (!api.includes('"/*CORE_WASM*/"')) throw new Error("tpm-api.js: no place for the WebAssembly module");
-  fs.writeFileSync(outFile, `${core}\n${api.replace('"/*CORE_WASM*/"', () => JSON.stringify(wasm.toString("base64")))}`);
-}
-
+// tpm.js: the core's loader and the API (tpm-core.js). tpm-check.js: the
+// same from the check page's build of the core (tpm-check-core.js beside
+// it), which adds tpm.variant and tpm.check.
 function writeScripts(coreJs, outDir) {
-  writeCoreScript(coreJs, path.join(outDir, "tpm.js"));
-  writeCoreScript(path.join(path.dirname(coreJs), "tpm-check-core.js"), path.join(outDir, "tpm-check.js"));
+  writeModuleScript(coreJs, "tpm-api.js", path.join(outDir, "tpm.js"));
+  writeModuleScript(path.join(path.dirname(coreJs), "tpm-check-core.js"), "tpm-api.js", path.join(outDir, "tpm-check.js"));
 }
 
 // The service worker lists every other file of the site, the page under its

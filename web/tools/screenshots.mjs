@@ -1,5 +1,5 @@
 #!/usr/bin/env node
-// screenshots.mjs SITE_DIR OUT_DIR: the README's pictures of the page, the
+// screenshots.mjs SITE_DIR OUT_DIR: the guides' pictures of the pages, the
 // calculator with worked example A computed, at a desktop width
 // (web-desktop.png) and at a phone's (web-phone.png, the whole page); and of
 // the teacher's page with the key of a Windows-1250 file made, whole at a
