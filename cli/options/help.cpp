@@ -177,6 +177,8 @@ std::string OptionText(const OptionDefinition& option, std::string_view text, bo
       out += Alternatives(option.choices, roff);
     } else if (name == "most-on-page") {
       out += std::to_string(kMaxGeneratedOnPage);
+    } else if (name == "largest-class") {
+      out += std::to_string(kMaxClassStudents);
     } else {
       return false;
     }
@@ -441,6 +443,11 @@ std::string ManualPage(std::string_view pageTemplate) {
                                      std::pair<std::string_view, std::string>{"@EXIT@\n", ManualExitStatus()}}) {
     const std::size_t at = page.find(marker);
     if (at != std::string::npos) page.replace(at, marker.size(), text);
+  }
+  // The largest class, wherever the prose names it.
+  const std::string_view largestClass = "@LARGEST_CLASS@";
+  for (std::size_t at = page.find(largestClass); at != std::string::npos; at = page.find(largestClass, at)) {
+    page.replace(at, largestClass.size(), std::to_string(kMaxClassStudents));
   }
   return page;
 }

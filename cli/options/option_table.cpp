@@ -143,7 +143,8 @@ void TakeVersion(Arguments& arguments, std::string_view /*flag*/, const char* /*
 // line of it to a line of the help; the manual paragraph follows the names
 // on the manual page. In both, {most} stands for the row's largest value,
 // {choices} for its named values ("utf-8, windows-1250 or iso-8859-2") and
-// {most-on-page} for the most generated shifts a page takes, filled in by
+// {most-on-page} for the most generated shifts a page takes and
+// {largest-class} for the most students a class list names, filled in by
 // --help and the manual page.
 constexpr OptionDefinition kOptions[] = {
     {"separator", 's', "C", {"a character", "znak"},
@@ -243,10 +244,10 @@ named, to \fIOUT\fR, beside the pages asked for.)roff",
       TakeGenerate, kNoUsageLine, {}, kMaxShifts},
     {"class", 'c', "LIST", {"a file name", "název souboru"},
       "give each student of the class list LIST (CSV, at most\n"
-      "10000 students) a generated shift; writes name, code and\n"
+      "{largest-class} students) a generated shift; writes name, code and\n"
       "outcome, or the pages asked for",
       R"roff(Give each student of the class list \fILIST\fR (CSV, read as shift files
-are, at most 10000 students) a generated shift of their own, and write the
+are, at most {largest-class} students) a generated shift of their own, and write the
 results as CSV (the name, the variant code, the outcome and the eleven
 indicator texts), or with page options the pages, all from one drawing: a
 worksheet page per student, the key by name and by code, a Moodle question

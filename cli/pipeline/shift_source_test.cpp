@@ -63,7 +63,9 @@ TEST(MadeShifts, GivenAgainInTheOrderOfTheirCodes) {
   const std::vector<Shift> sorted = All(*byCode);
   ASSERT_EQ(sorted.size(), inOrder.size());
   for (std::size_t i = 0; i < sorted.size(); ++i) {
-    if (i > 0) EXPECT_LT(sorted[i - 1].code, sorted[i].code);
+    if (i > 0) {
+      EXPECT_LT(sorted[i - 1].code, sorted[i].code);
+    }
     const Shift& same = inOrder[static_cast<std::size_t>(sorted[i].number - 1)];
     EXPECT_EQ(sorted[i].label, same.label);
     EXPECT_EQ(sorted[i].entries, same.entries);
