@@ -80,7 +80,7 @@ TEST(Help, QuotesTheTablesValuesAndTheExitStatusesOnce) {
   EXPECT_NE(help.find("Exit status:\n  0  The input was read to its end, whatever the outcomes of its records.\n"
                       "  2  A usage error;"),
             std::string::npos);
-  EXPECT_NE(help.find("also for --help and --version, or"), std::string::npos);
+  EXPECT_NE(help.find("--class takes; a record"), std::string::npos);  // the exit statuses flowed under their number
 }
 
 }  // namespace
