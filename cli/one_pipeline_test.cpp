@@ -1,7 +1,7 @@
 // tpm-calc run as a program over both kinds of source, shifts read from a
-// file and shifts made by the generator (--generate, --class): the faults
-// of issue 30 as rows of one table, every document of a class from one run
-// (issue 32), and the bounds of class mode.
+// file and shifts made by the generator (--generate, --class): faults of the
+// old CSV detour as rows of one table, every document of a class from one
+// run, and the bounds of class mode.
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -93,7 +93,7 @@ class OnePipeline : public ::testing::Test {
   std::string dir_;
 };
 
-// Issue 30's three faults, for shifts read from a file and for made ones.
+// Faults of the old CSV detour, for shifts read from a file and made ones.
 // Each row: where the shifts come from, the command ("T" is tpm-calc), its
 // exit status, what its output holds and what it must not, and the files that
 // must stay as they were or not be written at all.

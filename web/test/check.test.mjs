@@ -77,7 +77,7 @@ test("gross production for net: marked wrong, its formula with the shift's numbe
   await page.context().close();
 });
 
-// Issue 30: the field is the one the core was converting, not one whose text
+// The field is the one the core was converting, not one whose text
 // the message happens to quote ("1" in Tpcs, "'1'" in Tup).
 test("an entry that is no number: the status names the input the core found it in", async () => {
   const page = await checkPage();

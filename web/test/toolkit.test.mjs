@@ -188,7 +188,7 @@ test("a class list: a Moodle quiz and a key by name and code, as the native prog
   await page.context().close();
 });
 
-// Issue 32: every document of a class in one click, as one run of tpm-calc
+// Every document of a class in one click, as one run of tpm-calc
 // makes them from one drawing; the seed used stays in the field across a
 // reload, and the page says that the same seed gives the same variants.
 test("a class list: all documents in one click, each and as one ZIP, the seed kept", async () => {
