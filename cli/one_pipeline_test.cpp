@@ -231,7 +231,9 @@ TEST_F(OnePipeline, AClassIsBoundedInSizeAndMemory) {
   }
   const std::string run = "cd '" + dir_ + "' && " + kTpmCalc + " -s , --class large.csv --key k.html --csv c.csv";
   const long peak = PeakMebibytes(run);
-  if (!kSanitized) EXPECT_LT(peak, 64);
+  if (!kSanitized) {
+    EXPECT_LT(peak, 64);
+  }
   EXPECT_EQ(Occurrences(Contents(Path("k.html")), "Studentka Číslo 9999 (109999)"), 2u);
   std::ofstream(Path("large.csv"), std::ios::app) << "Jeden Navíc;1\n";
   const ProgramRun refused = Run("tpm-calc -s , --class large.csv");
