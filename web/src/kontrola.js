@@ -105,7 +105,7 @@
     if (result.outcome !== "ok") {
       // An error names the input the core found it in, and its field takes the focus.
       const input = tpm.describe().inputs.find(({ name }) => name === result.field);
-      statusLine.textContent = input ? `Chyba v poli ${bare(input.caption)} (${input.name}): ${result.message}` : result.message;
+      statusLine.textContent = input ? `Chyba v poli ${input.caption} (${input.name}): ${result.message}` : result.message;
       if (input) $(`in-${input.name}`).focus();
       return;
     }
