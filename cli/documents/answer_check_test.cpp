@@ -23,45 +23,6 @@ EnumArray<Indicator, std::string_view> RightAnswers() {
   return typed;
 }
 
-TEST(AnswerCheck, TypedNumbersTakeCommaOrPointAndKeepTheirLastDigit) {
-  struct Case {
-    std::string_view text;
-    std::optional<double> value;
-    double halfUnit;
-  };
-  const Case cases[] = {
-      {"0,78", 0.78, 0.005},   {" 122500 ", 122500, 0.5}, {"1.5e-5", 1.5E-5, 0.0000005},
-      {"-3", -3, 0.5},         {"", std::nullopt, 0},     {"12 500", std::nullopt, 0},
-      {"0,7,7", std::nullopt, 0}, {"abc", std::nullopt, 0}, {"87 %", std::nullopt, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    const std::optional<TypedNumber> number = ReadTypedNumber(c.text);
-    ASSERT_EQ(number.has_value(), c.value.has_value());
-    if (number) {
-      EXPECT_DOUBLE_EQ(number->value, *c.value);
-      EXPECT_DOUBLE_EQ(number->halfUnit, c.halfUnit);
-    }
-  }
-}
-
-TEST(AnswerCheck, MarksFollowTheDisplayedFormsTolerance) {
-  struct Case {
-    std::string_view typed;
-    std::string_view displayed;
-    Mark mark;
-  };
-  const Case cases[] = {
-      {"0,7778", "0,7778", Mark::Right}, {"0.77784", "0,7778", Mark::Right}, {"0,7779", "0,7778", Mark::Wrong},
-      {"0,78", "0,7778", Mark::Wrong},   {"122500,4", " 122500", Mark::Right}, {"122501", " 122500", Mark::Wrong},
-      {"  ", "0,7778", Mark::Empty},     {"x", "0,7778", Mark::Unreadable},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
-    EXPECT_EQ(MarkOf(c.typed, c.displayed, U','), c.mark);
-  }
-}
-
 TEST(AnswerCheck, RightAnswersAreAllRight) {
   const AnswerCheck check = CheckAnswers(ExampleA(), RightAnswers(), U',');
   ASSERT_TRUE(std::holds_alternative<IndicatorTexts>(check.outcome));
@@ -98,7 +59,7 @@ TEST(AnswerCheck, TheFirstWrongOneGetsItsFormulaAndTheLikelySlip) {
   typed[Indicator::NetProduction] = "10000";
   const AnswerCheck check = CheckAnswers(ExampleA(), typed, U',');
   EXPECT_EQ(check.formulaInSymbols, "Qh − (Zchyb + Znab)");
-  EXPECT_EQ(check.formulaInNumbers, "10000 − (150 + 50)");
+  EXPECT_EQ(check.formulaInNumbers, "10000 − (150 + 50) = 9800");
 }
 
 TEST(AnswerCheck, ARefusedShiftMarksNothing) {

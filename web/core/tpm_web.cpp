@@ -164,6 +164,7 @@ std::string_view NameOf(tpm::cli::Mark mark) {
     case tpm::cli::Mark::Right: return "right";
     case tpm::cli::Mark::Wrong: return "wrong";
     case tpm::cli::Mark::Unreadable: return "unreadable";
+    case tpm::cli::Mark::CarriedForward: return "carried";
     case tpm::cli::Mark::Empty: break;
   }
   return "empty";
@@ -172,8 +173,9 @@ std::string_view NameOf(tpm::cli::Mark mark) {
 // The check of a student's results as one JSON text: the outcome's name, its
 // message (a refusal with its reason, or the error report's text), for an
 // error the input whose text failed as the core names it ("" for none), the
-// eleven right texts, the eleven marks, and for the first wrong result its
-// indicator's name, its formula in symbols and in numbers and the likely slip.
+// eleven right texts, the eleven marks and the slip named for each, and for
+// the first wrong result its indicator's name, its formula in symbols and
+// worked in numbers, the likely slip and a hint on how it was typed.
 std::string CheckJson(const tpm::cli::AnswerCheck& check) {
   const std::vector<std::string> texts = tpm::OutcomeTexts(check.outcome);
   const auto* computed = std::get_if<tpm::IndicatorTexts>(&check.outcome);
@@ -189,12 +191,15 @@ std::string CheckJson(const tpm::cli::AnswerCheck& check) {
   }
   std::vector<std::string> marks;
   for (tpm::cli::Mark mark : check.marks) marks.emplace_back(NameOf(mark));
+  const std::vector<std::string> slips(check.slips.begin(), check.slips.end());
   const std::string_view firstWrong = check.firstWrong ? tpm::NameOf(*check.firstWrong) : "";
   return R"({"outcome":)" + JsonString(tpm::NameOf(tpm::KindOf(check.outcome))) + R"(,"message":)" + JsonString(message) +
          R"(,"field":)" + JsonString(field) + R"(,"correct":)" + JsonTexts(computed ? texts : std::vector<std::string>{}) + R"(,"marks":)" +
-         JsonTexts(marks) + R"(,"wrong":)" +
+         JsonTexts(marks) + R"(,"slips":)" + JsonTexts(computed ? slips : std::vector<std::string>{}) +
+         R"(,"wrong":)" +
          JsonObject({{"name", firstWrong}, {"formulaInSymbols", check.formulaInSymbols},
-                     {"formulaInNumbers", check.formulaInNumbers}, {"mistake", check.mistake}}) +
+                     {"formulaInNumbers", check.formulaInNumbers}, {"mistake", check.mistake},
+                     {"hint", check.hint}}) +
          "}";
 }
 
