@@ -193,8 +193,9 @@ Slips SlipsOver(const ShiftEntries& entries, const CalculatorState& state, const
   for (LikelyMistake& slip : found) {
     if (!std::isfinite(slip.value)) continue;
     if (std::any_of(rights.begin(), rights.end(), [&](const RightValue& right) { return Overlaps(slip, right); })) continue;
+    // Slips apart, so that a value typed names one slip, the same in Moodle.
     const bool seen = std::any_of(kept.begin(), kept.end(), [&](const LikelyMistake& other) {
-      return Within(slip.value, {other.value, 0});
+      return Overlaps(slip, {other.value, other.halfUnit});
     });
     if (!seen) kept.push_back(std::move(slip));
   }
