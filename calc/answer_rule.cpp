@@ -224,8 +224,8 @@ std::vector<RightValue> RightValues(Indicator indicator, const CalculatorState& 
   const std::optional<double> shown = ShownValue(texts[indicator], separator);
   if (!halfUnit || !shown) return {};
   std::vector<RightValue> values;
-  AddOnce(values, {state.IndicatorValues[indicator], *halfUnit});
   AddOnce(values, {*shown, *halfUnit});
+  AddOnce(values, {state.IndicatorValues[indicator], *halfUnit});
   Values operands = ShownValues(state, texts, separator);
   const Formula& formula = kIndicators[indicator].formula;
   AddOnce(values, {Evaluate(formula, state, operands), *halfUnit});

@@ -75,7 +75,7 @@ using OwnResults = EnumArray<Indicator, std::optional<double>>;
 
 // The values right for `indicator` over a computed shift (`state` as the
 // computation left it, `texts` its displayed texts), sources 1 to 3 above,
-// equal values once. Empty when the displayed text is no number.
+// equal values once, the displayed text's value first. Empty when the displayed text is no number.
 std::vector<RightValue> RightValues(Indicator indicator, const CalculatorState& state, const IndicatorTexts& texts,
                                     char32_t separator, const OwnResults& own = {});
 

@@ -101,9 +101,18 @@ void AppendInputs(std::string& out, const Shift& shift) {
 std::string Feedback(std::string_view text) { return ClozeText(QuestionText(text)); }
 
 // One NUMERICAL answer: "=v:t#f" with full credit, else "%0%v:t#f".
-std::string NumericalAnswer(bool right, double value, double halfUnit, std::string_view feedback) {
-  return std::string(right ? "=" : "%0%") + MoodleDecimal(value) + ":" + MoodleDecimal(halfUnit) + "#" +
-         Feedback(feedback);
+std::string NumericalAnswer(bool right, const std::string& value, double halfUnit, std::string_view feedback) {
+  return std::string(right ? "=" : "%0%") + value + ":" + MoodleDecimal(halfUnit) + "#" + Feedback(feedback);
+}
+
+// A displayed number with a point for `separator`, the digits as shown, so
+// that Moodle's "the correct answer is" shows them: "0,7550" -> "0.7550".
+std::string PointText(std::string_view shown, char32_t separator) {
+  std::string mark;
+  AppendUtf8(mark, separator);
+  std::string text(shown.substr(std::min(shown.size(), shown.find_first_not_of(' '))));
+  if (const std::size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), ".");
+  return text;
 }
 
 // The sub-question of one indicator: every right value of the rule with
@@ -117,12 +126,15 @@ std::string Answer(const Shift& shift, Indicator indicator, const CalculatorStat
                              " = " + WorkedLine(WorkFormula(indicator, state, texts, separator));
   const std::vector<RightValue> rights = RightValues(indicator, state, texts, separator);
   if (rights.empty()) return "{1:SHORTANSWER:=" + Feedback(texts[indicator]) + "#" + Feedback(worked) + "}";
-  std::string answers;
-  for (const RightValue& right : rights) {
-    answers += (answers.empty() ? "" : "~") + NumericalAnswer(true, right.value, right.halfUnit, "Správně: " + worked);
+  // The first right value is the displayed text's (RightValues), its own digits the same double.
+  std::string answers = NumericalAnswer(true, PointText(texts[indicator], separator), rights.front().halfUnit,
+                                        "Správně: " + worked);
+  for (std::size_t i = 1; i < rights.size(); ++i) {
+    answers += "~" + NumericalAnswer(true, MoodleDecimal(rights[i].value), rights[i].halfUnit, "Správně: " + worked);
   }
   for (const LikelyMistake& slip : LikelyMistakes(EntriesOf(shift), separator, indicator)) {
-    answers += "~" + NumericalAnswer(false, slip.value, slip.halfUnit, "Nejspíš " + slip.name + ". " + worked);
+    answers += "~" + NumericalAnswer(false, MoodleDecimal(slip.value), slip.halfUnit,
+                                     "Nejspíš " + slip.name + ". " + worked);
   }
   return "{1:NUMERICAL:" + answers + "~%0%*#" + Feedback(worked) + "}";
 }
