@@ -29,22 +29,38 @@ constexpr long kSmallestPower = -324;
 constexpr std::string_view kNoBreakSpace = "\u00A0";
 constexpr std::string_view kNarrowNoBreakSpace = "\u202F";
 
-// The text without blanks of any kind students type or paste: spaces, tabs,
-// no-break spaces (a word processor's digit grouping).
+// The length of a blank of any kind students type or paste at `at`
+// (space, tab, no-break space, narrow no-break space: a word processor's
+// digit grouping), or 0.
+std::size_t BlankAt(std::string_view text, std::size_t at) {
+  const auto c = static_cast<unsigned char>(text[at]);
+  if (c == ' ' || c == '\t') return 1;
+  if (c < 0x80) return 0;  // the common case, tested first: the page marks a megabyte in milliseconds
+  if (text.compare(at, kNoBreakSpace.size(), kNoBreakSpace) == 0) return kNoBreakSpace.size();
+  if (text.compare(at, kNarrowNoBreakSpace.size(), kNarrowNoBreakSpace) == 0) return kNarrowNoBreakSpace.size();
+  return 0;
+}
+
+bool IsBlankOnly(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t blank = BlankAt(text, i);
+    if (blank == 0) return false;
+    i += blank;
+  }
+  return true;
+}
+
+// The text without its blanks: Moodle leaves spaces out wherever they stand.
 std::string WithoutBlanks(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == ' ' || text[i] == '\t') continue;
-    if (text.substr(i).starts_with(kNoBreakSpace)) {
-      i += kNoBreakSpace.size() - 1;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t blank = BlankAt(text, i);
+    if (blank != 0) {
+      i += blank;
       continue;
     }
-    if (text.substr(i).starts_with(kNarrowNoBreakSpace)) {
-      i += kNarrowNoBreakSpace.size() - 1;
-      continue;
-    }
-    out += text[i];
+    out += text[i++];
   }
   return out;
 }
@@ -240,19 +256,21 @@ std::vector<RightValue> RightValues(Indicator indicator, const CalculatorState& 
 }
 
 EnumArray<Indicator, Mark> MarkResults(const CalculatorState& state, const IndicatorTexts& texts, char32_t separator,
-                                       const EnumArray<Indicator, std::string_view>& typed, bool carryForward) {
+                                       const EnumArray<Indicator, std::string_view>& typed, bool carryForward,
+                                       TypedResults* read) {
   EnumArray<Indicator, Mark> marks{};
   OwnResults own;
   EnumArray<Indicator, std::optional<double>> readable;
   const Values shown = ShownValues(state, texts, separator);
   for (Indicator indicator : AllOf<Indicator>()) {
-    if (WithoutBlanks(typed[indicator]).empty()) continue;  // Empty
+    if (IsBlankOnly(typed[indicator])) continue;  // Empty
     const std::optional<TypedNumber> number = ReadTypedNumber(typed[indicator]);
     if (!number) {
       marks[indicator] = Mark::Unreadable;
       continue;
     }
     readable[indicator] = number->value;
+    if (read) (*read)[indicator] = number;
     const std::vector<RightValue> rights = RightValues(indicator, state, texts, separator, own);
     const auto within = [&](const RightValue& right) { return Within(number->value, right); };
     if (!number->percent && std::any_of(rights.begin(), rights.end(), within)) {

@@ -88,11 +88,16 @@ enum class Mark {
   CarriedForward,  // wrong, but computed correctly from the student's own wrong results
 };
 
+// The typed results as numbers; none where empty or unreadable.
+using TypedResults = EnumArray<Indicator, std::optional<TypedNumber>>;
+
 // Marks the eleven typed results in Indicator order (the order operands
 // come in, so that each result's own operands are marked before it).
-// `carryForward` turns on error carried forward.
+// `carryForward` turns on error carried forward. Each text is read once,
+// into `*read` when given.
 EnumArray<Indicator, Mark> MarkResults(const CalculatorState& state, const IndicatorTexts& texts, char32_t separator,
-                                       const EnumArray<Indicator, std::string_view>& typed, bool carryForward);
+                                       const EnumArray<Indicator, std::string_view>& typed, bool carryForward,
+                                       TypedResults* read = nullptr);
 
 // The value an indicator's formula gives from the displayed texts of its
 // indicator operands (inputs as stored), in doubles.

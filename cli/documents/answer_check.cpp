@@ -142,6 +142,12 @@ void ValueSlips(const CalculatorState& state, double halfUnit, Indicator indicat
   }
 }
 
+// " desetinné místo" after 1, " desetinná místa" after 2 to 4, else " desetinných míst".
+std::string_view Places(int count) {
+  if (count == 1) return " desetinné místo";
+  return count >= 2 && count <= 4 ? " desetinná místa" : " desetinných míst";
+}
+
 // The value rounded or cut to fewer decimals than its display form shows,
 // or cut to as many.
 void DigitSlips(const CalculatorState& state, Indicator indicator, Slips& found) {
@@ -150,7 +156,7 @@ void DigitSlips(const CalculatorState& state, Indicator indicator, Slips& found)
   const double value = state.IndicatorValues[indicator];
   for (int decimals = fixed->decimals; decimals >= std::max(1, fixed->decimals - 2); --decimals) {
     const double scale = std::pow(10.0, decimals);
-    const std::string places = std::to_string(decimals) + (decimals < 5 ? " desetinná místa" : " desetinných míst");
+    const std::string places = std::to_string(decimals) + std::string(Places(decimals));
     if (decimals < fixed->decimals) {
       found.push_back({"zaokrouhleno jen na " + places, std::round(value * scale) / scale, 0});
     }
@@ -219,25 +225,22 @@ AnswerCheck CheckAnswers(const ShiftEntries& entries, const EnumArray<Indicator,
   check.outcome = EvaluateEntries(state, entries, separator);
   const auto* texts = std::get_if<IndicatorTexts>(&check.outcome);
   if (!texts) return check;
-  check.marks = MarkResults(state, *texts, separator, typed, options.carryForward);
+  TypedResults numbers;
+  check.marks = MarkResults(state, *texts, separator, typed, options.carryForward, &numbers);
   for (Indicator indicator : AllOf<Indicator>()) {
     const Mark mark = check.marks[indicator];
     if (mark != Mark::Wrong && mark != Mark::Unreadable) continue;
     if (!check.firstWrong) check.firstWrong = indicator;
-    if (mark != Mark::Wrong) continue;
-    const std::optional<TypedNumber> number = ReadTypedNumber(typed[indicator]);
-    if (!number) continue;
+    if (mark != Mark::Wrong || !numbers[indicator]) continue;
     const Slips slips = SlipsOver(entries, state, *texts, separator, indicator);
-    if (const LikelyMistake* slip = SlipOf(*number, slips)) check.slips[indicator] = slip->name;
+    if (const LikelyMistake* slip = SlipOf(*numbers[indicator], slips)) check.slips[indicator] = slip->name;
   }
   if (!check.firstWrong) return check;
   const Indicator first = *check.firstWrong;
   check.formulaInSymbols = FormulaInSymbols(kIndicators[first].formula);
   check.formulaInNumbers = WorkedLine(WorkFormula(first, state, *texts, separator));
   check.mistake = check.slips[first];
-  if (const std::optional<TypedNumber> number = ReadTypedNumber(typed[first])) {
-    check.hint = PercentHint(*number, first, separator);
-  }
+  if (numbers[first]) check.hint = PercentHint(*numbers[first], first, separator);
   return check;
 }
 
