@@ -295,7 +295,7 @@ the published pages.)roff",
 default), whose numerical answers take a decimal comma, or \fBen\fR, which
 reads a comma as a thousands separator and takes a decimal point only. The
 questions tell the students the decimal mark to use.)roff",
-      TakeMoodleLanguage},
+      TakeMoodleLanguage, kNoUsageLine, kMoodleLanguages},
     {"help", 'h', "", {},
       "show this help",
       R"roff(Show a short help and exit.)roff",
