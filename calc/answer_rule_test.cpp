@@ -30,10 +30,11 @@ Computed ExampleA() {
   return Compute({"28800", "1800", "1800", "1200", "900", "600", "300", "0,5", "10000", "150", "50", "12,5"});
 }
 
-// A lathe: actual performance shows 0,0166 for a nominal 0,02, and the
-// exact utilisation of performance is not 0,0166 / 0,02.
+// A lathe of a class (variant 1G4-Y7G-D08): actual performance shows 0,0166
+// for a nominal 0,02, and the exact utilisation of performance, 0,8289, is
+// not 0,0166 / 0,02.
 Computed Lathe() {
-  return Compute({"28800", "1800", "1800", "1200", "900", "600", "300", "0,02", "368", "2", "1", "150"});
+  return Compute({"28800", "600", "1800", "0", "2460", "1560", "0", "0,02", "371", "4", "3", "384"});
 }
 
 EnumArray<Indicator, std::string_view> Typed(const IndicatorTexts& texts) {
@@ -98,15 +99,33 @@ TEST(AnswerRule, TheHalfUnitPairIsRightAsMoodleWidensIt) {
 TEST(AnswerRule, ACarefulStudentFromTheShownResultsIsRight) {
   const Computed lathe = Lathe();
   ASSERT_EQ(lathe.texts[ActualPerformance], "0,0166");
-  ASSERT_NE(lathe.texts[PerformanceUse], "0,8300");
+  ASSERT_EQ(lathe.texts[PerformanceUse], "0,8289");
   EXPECT_DOUBLE_EQ(FromShownOperands(PerformanceUse, lathe.state, lathe.texts, U','), 0.83);
   EnumArray<Indicator, std::string_view> typed = Typed(lathe.texts);
   typed[PerformanceUse] = "0,8300";
   const auto marks = MarkResults(lathe.state, lathe.texts, U',', typed, false);
   for (Indicator indicator : AllOf<Indicator>()) EXPECT_EQ(marks[indicator], Mark::Right) << NameOf(indicator);
-  const WorkedFormula worked = WorkFormula(PerformanceUse, lathe.state, lathe.texts, U',');
-  EXPECT_EQ(WorkedLine(worked), "0,0166 / 0,02 = 0,8300 (přesně, bez zaokrouhlování mezivýsledků, " +
-                                    std::string(lathe.texts[PerformanceUse]) + ")");
+}
+
+TEST(AnswerRule, WorkedFormulasHoldOnTheirFace) {
+  struct Case {
+    Computed shift;
+    Indicator indicator;
+    std::string_view line;
+  };
+  const Case cases[] = {
+      {Lathe(), PerformanceUse, "0,0166 / 0,02 = 0,8300 (přesně, bez zaokrouhlování mezivýsledků, 0,8289)"},
+      {ExampleA(), PerformanceUse, "0,4505 / 0,5 = 0,9010 (přesně, bez zaokrouhlování mezivýsledků, 0,9009)"},
+      {ExampleA(), QualityFactor, "9800 / 10000 = 0,9800"},
+      {ExampleA(), MaintenanceEffectiveness, "0,8810 × 0,9009 × 0,9800 = 0,7778"},
+      // A lathe of a class: the handout once said 0,2804 / 0,328 = 0,8550.
+      {Compute({"43200", "780", "3240", "0", "5940", "2760", "900", "0,328", "8295", "83", "187", "12,9"}),
+       PerformanceUse, "0,2804 / 0,328 = 0,8549 (přesně, bez zaokrouhlování mezivýsledků, 0,8550)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(WorkedLine(WorkFormula(c.indicator, c.shift.state, c.shift.texts, U',')), c.line);
+  }
 }
 
 TEST(AnswerRule, OwnRightResultsCarryOnAndOwnWrongOnesOnlyWithTheOption) {
