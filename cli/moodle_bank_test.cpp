@@ -192,8 +192,9 @@ TEST_P(MoodleBank, GradesAsTheCheckMarksAndShowsNoName) {
       const SubQuestion& sub = question.subs[static_cast<std::size_t>(indicator)];
       EXPECT_EQ(sub.type, "NUMERICAL");
       EXPECT_EQ(sub.answers.back().answer, "*");
-      for (const MoodleAnswer& answer : sub.answers) {
+      for (const MoodleAnswer& answer : sub.answers) {  // no escape that Moodle leaves standing
         EXPECT_EQ(answer.feedback.find('\\'), std::string::npos) << answer.feedback;
+        EXPECT_EQ(answer.answer.find('\\'), std::string::npos) << answer.answer;
       }
       for (const LikelyMistake& slip : LikelyMistakes(entries, U',', indicator)) {
         const std::string text = SlipText(slip, indicator);
