@@ -19,12 +19,14 @@ namespace {
 // and few enough that reading stays cheap.
 constexpr std::size_t kTypedDigits = 40;
 // Exponents are saturated here while reading: beyond it any digit count a
-// text can have in memory decides only an infinity or a zero.
-constexpr long kExponentCap = 1'000'000'000;
+// text can have in memory decides only an infinity or a zero. (64 bits
+// throughout, as long has 32 in WebAssembly.)
+using Power = long long;
+constexpr Power kExponentCap = 1'000'000'000;
 // Powers of ten beyond these are an infinity or zero in a double (largest
 // 1.8E308, smallest subnormal 4.9E-324).
-constexpr long kLargestPower = 309;
-constexpr long kSmallestPower = -324;
+constexpr Power kLargestPower = 309;
+constexpr Power kSmallestPower = -324;
 
 constexpr std::string_view kNoBreakSpace = "\u00A0";
 constexpr std::string_view kNarrowNoBreakSpace = "\u202F";
@@ -35,7 +37,7 @@ constexpr std::string_view kNarrowNoBreakSpace = "\u202F";
 std::size_t BlankAt(std::string_view text, std::size_t at) {
   const auto c = static_cast<unsigned char>(text[at]);
   if (c == ' ' || c == '\t') return 1;
-  if (c < 0x80) return 0;  // the common case, tested first: the page marks a megabyte in milliseconds
+  if (c < 0x80) return 0;  // the common case, tested first, so that a long text is read quickly
   if (text.compare(at, kNoBreakSpace.size(), kNoBreakSpace) == 0) return kNoBreakSpace.size();
   if (text.compare(at, kNarrowNoBreakSpace.size(), kNarrowNoBreakSpace) == 0) return kNarrowNoBreakSpace.size();
   return 0;
@@ -67,21 +69,21 @@ std::string WithoutBlanks(std::string_view text) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-double PowerOfTen(long exponent) {
+double PowerOfTen(Power exponent) {
   return std::pow(10.0, static_cast<double>(std::clamp(exponent, kSmallestPower - 30, kLargestPower + 30)));
 }
 
 // 0.5 × 10^(exponent − decimals), the half unit of a number's last digit.
-double HalfUnit(long exponent, long decimals) { return PowerOfTen(exponent - decimals) / 2; }
+double HalfUnit(Power exponent, Power decimals) { return PowerOfTen(exponent - decimals) / 2; }
 
 // A typed number taken apart: its significant digits (at most kTypedDigits),
 // value = digits × 10^scale; and what the half unit needs.
 struct TypedSyntax {
   bool negative = false;
   std::string digits;
-  long scale = 0;
-  long exponent = 0;  // as typed, saturated
-  long decimals = 0;  // digits typed after the decimal mark
+  Power scale = 0;
+  Power exponent = 0;  // as typed, saturated
+  Power decimals = 0;  // digits typed after the decimal mark
 };
 
 std::optional<TypedSyntax> ScanTyped(std::string_view text) {
@@ -116,7 +118,7 @@ std::optional<TypedSyntax> ScanTyped(std::string_view text) {
     bool negativeExponent = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negativeExponent = text[i++] == '-';
     const std::size_t firstDigit = i;
-    long exponent = 0;
+    Power exponent = 0;
     for (; i < text.size() && IsDigit(text[i]); ++i) exponent = std::min(kExponentCap, exponent * 10 + (text[i] - '0'));
     if (i == firstDigit) return std::nullopt;
     syntax.exponent = negativeExponent ? -exponent : exponent;
@@ -129,7 +131,7 @@ std::optional<TypedSyntax> ScanTyped(std::string_view text) {
 double ValueOf(const TypedSyntax& syntax) {
   const double sign = syntax.negative ? -1 : 1;
   if (syntax.digits.empty()) return sign * 0.0;
-  const long leadingPower = static_cast<long>(syntax.digits.size()) + syntax.scale;
+  const Power leadingPower = static_cast<Power>(syntax.digits.size()) + syntax.scale;
   if (leadingPower > kLargestPower) return sign * std::numeric_limits<double>::infinity();
   if (leadingPower < kSmallestPower) return sign * 0.0;
   try {
@@ -218,7 +220,7 @@ std::optional<TypedNumber> ReadTypedNumber(std::string_view text) {
 std::optional<double> HalfUnitOf(std::string_view shown, char32_t separator) {
   const NumberScan scan = ScanNumberText(Trimmed(shown), separator);
   if (!scan.syntax) return std::nullopt;
-  return HalfUnit(scan.syntax->exponent, static_cast<long>(scan.syntax->fractionDigits.size()));
+  return HalfUnit(scan.syntax->exponent, static_cast<Power>(scan.syntax->fractionDigits.size()));
 }
 
 bool Within(double typed, const RightValue& right) {

@@ -57,6 +57,7 @@ TEST(AnswerRule, TypedNumbersAreReadAsMoodleReadsThem) {
       {"122 500", 122500, 0.5, false},        {"1\u00A0880\u00A0620", 1880620, 0.5, false},
       {"68,06 %", 68.06, 0.005, true},        {"0,0090", 0.009, 0.00005, false},
       {"1E999999999", inf, inf, false},       {"1E-999999999", 0, 0, false},
+      {"1E99999999999999999999", inf, inf, false},  // beyond any integer type: saturated
       {"", std::nullopt, 0, false},           {"0,7,7", std::nullopt, 0, false},
       {"abc", std::nullopt, 0, false},        {"1e", std::nullopt, 0, false},
       {"%", std::nullopt, 0, false},          {",", std::nullopt, 0, false},
