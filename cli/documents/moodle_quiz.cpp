@@ -132,9 +132,10 @@ std::string Answer(const Shift& shift, Indicator indicator, const CalculatorStat
   for (std::size_t i = 1; i < rights.size(); ++i) {
     answers += "~" + NumericalAnswer(true, MoodleDecimal(rights[i].value), rights[i].halfUnit, "Správně: " + worked);
   }
+  // A slip's feedback names it; the catch-all works the formula out (once,
+  // which keeps a class's bank small enough to upload).
   for (const LikelyMistake& slip : LikelyMistakes(EntriesOf(shift), separator, indicator)) {
-    answers += "~" + NumericalAnswer(false, MoodleDecimal(slip.value), slip.halfUnit,
-                                     "Nejspíš " + slip.name + ". " + worked);
+    answers += "~" + NumericalAnswer(false, MoodleDecimal(slip.value), slip.halfUnit, "Nejspíš " + slip.name + ".");
   }
   return "{1:NUMERICAL:" + answers + "~%0%*#" + Feedback(worked) + "}";
 }

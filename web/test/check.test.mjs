@@ -170,7 +170,7 @@ test("any typed text is marked within 50 ms, whatever its exponent or length", a
   await fillShift(page, EXAMPLE_A.texts);
   const results = EXAMPLE_A.expected.map((text) => text.trim());
   for (const [index, { name }] of INDICATORS.entries()) await page.fill(`#res-${name}`, results[index]);
-  for (const text of ["1E999999999", "1E-999999999", "9".repeat(100000), `0,${"3".repeat(100000)}E99999`, "x".repeat(100000)]) {
+  for (const text of ["1E999999999", "1E-999999999", "1E99999999999999999999", "9".repeat(100000), `0,${"3".repeat(100000)}E99999`, "x".repeat(100000)]) {
     await page.fill("#res-OverallEffectiveness", text);
     const took = await page.evaluate(() => {
       const start = performance.now();
