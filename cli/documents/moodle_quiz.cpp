@@ -130,10 +130,10 @@ std::string Answer(const Shift& shift, Indicator indicator, const CalculatorStat
   std::string answers = NumericalAnswer(true, PointText(texts[indicator], separator), rights.front().halfUnit,
                                         "Správně: " + worked);
   for (std::size_t i = 1; i < rights.size(); ++i) {
-    answers += "~" + NumericalAnswer(true, MoodleDecimal(rights[i].value), rights[i].halfUnit, "Správně: " + worked);
+    answers += "~" + NumericalAnswer(true, MoodleDecimal(rights[i].value), rights[i].halfUnit, "Správně.");
   }
-  // A slip's feedback names it; the catch-all works the formula out (once,
-  // which keeps a class's bank small enough to upload).
+  // A slip's feedback names it; the first right answer and the catch-all
+  // work the formula out (twice only, which keeps a class's bank small).
   for (const LikelyMistake& slip : LikelyMistakes(EntriesOf(shift), separator, indicator)) {
     answers += "~" + NumericalAnswer(false, MoodleDecimal(slip.value), slip.halfUnit, "Nejspíš " + slip.name + ".");
   }
