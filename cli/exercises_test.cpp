@@ -172,10 +172,11 @@ TEST_F(ClassOf30, NamesAreTextEverywhere) {
       "E.parse(sys.argv[2])\n"
       "for x in E.parse(sys.argv[1]).getroot().findall(\"question\")[1:]:\n"
       " t=x.find(\"questiontext/text\").text\n"
-      " print(x.find(\"name/text\").text.split(\" – \")[0], t.count(\"{1:\"))' " +
+      " print(x.find(\"name/text\").text.split(\" \")[0], t.count(\"{1:\"), \"A]]>B\" in t or \"=1+1\" in t)' " +
       Path("quiz.xml") + " " + Path("sheet.html"));
   ASSERT_EQ(parsed.status, 0) << parsed.output;
-  EXPECT_EQ(parsed.output, "A]]>B 11\n<b>&amp 11\n{1:NUMERICAL:=1} 11\n=1+1 11\n");
+  // The Moodle bank names no student: a random question shows one student's question to another.
+  EXPECT_EQ(parsed.output, "Varianta 11 False\nVarianta 11 False\nVarianta 11 False\nVarianta 11 False\n");
 }
 
 TEST(Variant, ACodeMistypedOrFromANewerGeneratorIsRefused) {

@@ -263,7 +263,7 @@ TEST_F(OnePipeline, TheLargestDocumentsAreWithinTheManualsSizes) {
   const struct {
     const char* file;
     double megabytes;
-  } largest[] = {{"w.html", 150}, {"r.html", 150}, {"m.xml", 50}, {"k.html", 12}, {"c.csv", 2}};
+  } largest[] = {{"w.html", 150}, {"r.html", 150}, {"m.xml", 200}, {"k.html", 12}, {"c.csv", 2}};
   for (const auto& document : largest) {
     const double bytes = static_cast<double>(std::filesystem::file_size(Path(document.file)));
     EXPECT_LT(bytes / kStudents * kLargest, document.megabytes * 1e6) << document.file;

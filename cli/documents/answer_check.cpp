@@ -11,52 +11,37 @@
 #include "calc/formula_text.h"
 #include "calc/input_field.h"
 #include "calc/str_to_float.h"
-#include "documents/moodle_quiz.h"
 
 namespace tpm::cli {
 
 namespace {
 
-// A number text with "." as its decimal mark, such as MoodleNumber writes.
-std::optional<double> PointNumber(std::string_view text) {
-  try {
-    return NarrowToDouble(StrToFloat(text, U'.'));
-  } catch (const Exception&) {
-    return std::nullopt;
-  }
-}
-
-// A displayed indicator text as a number and its half unit.
-std::optional<TypedNumber> DisplayedNumber(std::string_view text, char32_t separator) {
-  const std::optional<std::string> number = MoodleNumber(text, separator);
-  if (!number) return std::nullopt;
-  const std::optional<double> value = PointNumber(*number);
-  const std::optional<double> halfUnit = PointNumber(DisplayTolerance(*number));
-  if (!value || !halfUnit) return std::nullopt;
-  return TypedNumber{*value, *halfUnit};
-}
+using enum Indicator;
+using OwnedEntries = EnumArray<InputField, std::string>;
+using Slips = std::vector<LikelyMistake>;
 
 std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
+  const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-using OwnedEntries = EnumArray<InputField, std::string>;
-
-// The indicator's displayed number over the entries as `change` leaves them;
-// none when the changed shift is not computed.
-std::optional<TypedNumber> ChangedShift(const ShiftEntries& entries, char32_t separator, Indicator indicator,
-                                        const std::function<void(OwnedEntries&)>& change) {
+// The indicator's displayed value and half unit over the entries as
+// `change` leaves them; none when the changed shift is not computed.
+std::optional<LikelyMistake> ChangedShift(const ShiftEntries& entries, char32_t separator, Indicator indicator,
+                                          const std::function<void(OwnedEntries&)>& change) {
   OwnedEntries owned;
   for (InputField field : AllOf<InputField>()) owned[field] = std::string(entries[field]);
   change(owned);
   ShiftEntries views;
   for (InputField field : AllOf<InputField>()) views[field] = owned[field];
-  const ShiftOutcome outcome = EvaluateEntries(views, separator);
+  CalculatorState state;
+  const ShiftOutcome outcome = EvaluateEntries(state, views, separator);
   const auto* texts = std::get_if<IndicatorTexts>(&outcome);
   if (!texts) return std::nullopt;
-  return DisplayedNumber((*texts)[indicator], separator);
+  const std::optional<double> halfUnit = HalfUnitOf((*texts)[indicator], separator);
+  if (!halfUnit) return std::nullopt;
+  return LikelyMistake{{}, state.IndicatorValues[indicator], *halfUnit};
 }
 
 std::optional<double> EntryValue(std::string_view entry, char32_t separator) {
@@ -68,11 +53,11 @@ std::optional<double> EntryValue(std::string_view entry, char32_t separator) {
 }
 
 // The slips that change the shift's entries before it is computed.
-void EntrySlips(const ShiftEntries& entries, char32_t separator, Indicator indicator,
-                std::vector<LikelyMistake>& found) {
+void EntrySlips(const ShiftEntries& entries, char32_t separator, Indicator indicator, Slips& found) {
   const auto add = [&](std::string name, const std::function<void(OwnedEntries&)>& change) {
-    if (const auto number = ChangedShift(entries, separator, indicator, change)) {
-      found.push_back({std::move(name), number->value, number->halfUnit});
+    if (std::optional<LikelyMistake> slip = ChangedShift(entries, separator, indicator, change)) {
+      slip->name = std::move(name);
+      found.push_back(std::move(*slip));
     }
   };
   add("hrubá výroba Qh místo čisté (zmetky Zchyb a Znab neodečtené)", [](OwnedEntries& owned) {
@@ -91,91 +76,171 @@ void EntrySlips(const ShiftEntries& entries, char32_t separator, Indicator indic
   }
 }
 
-// The slips made on the right value itself: units and per cent, and the
-// factors averaged.
-void ValueSlips(const CalculatorState& state, const IndicatorTexts& texts, char32_t separator, Indicator indicator,
-                std::vector<LikelyMistake>& found) {
-  const std::optional<TypedNumber> displayed = DisplayedNumber(texts[indicator], separator);
-  if (!displayed) return;
-  // The exact value, as the student's own calculation carries it on.
-  const TypedNumber right{state.IndicatorValues[indicator], displayed->halfUnit};
+std::string Lower(std::string_view name) {
+  // The captions start with a capital of one or two bytes; the slips read
+  // them inside a sentence. Only the Czech capitals the captions use.
+  std::string text(name);
+  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  if (text.starts_with("Č")) text.replace(0, std::string_view("Č").size(), "č");
+  return text;
+}
+
+// The slips made on values of the right computation: units, per cent,
+// another base time, averages, swaps.
+void ValueSlips(const CalculatorState& state, double halfUnit, Indicator indicator, Slips& found) {
+  const auto& value = state.IndicatorValues;
+  const auto& input = state.InputValues;
+  const double right = value[indicator];
+  const auto add = [&](std::string name, double slip, double slipHalfUnit) {
+    found.push_back({std::move(name), slip, slipHalfUnit});
+  };
   const std::string_view unit = kIndicators[indicator].unit;
-  if (unit == "s") found.push_back({"hodiny místo sekund", right.value / 3600, right.halfUnit / 3600});
-  if (unit == "kus/s") found.push_back({"kusy za hodinu místo za sekundu", right.value * 3600, right.halfUnit * 3600});
-  if (unit.empty()) found.push_back({"poměr v procentech místo desetinného čísla", right.value * 100, right.halfUnit * 100});
-  if (indicator == Indicator::OverallEffectiveness || indicator == Indicator::MaintenanceEffectiveness) {
-    double sum = 0;
-    for (Indicator factor : {Indicator::ProductiveTimeUse, Indicator::PerformanceUse, Indicator::QualityFactor}) {
-      sum += state.IndicatorValues[factor];
-    }
-    found.push_back({"průměr tří činitelů místo jejich součinu", sum / 3, right.halfUnit});
+  if (unit == "s") {
+    add("hodiny místo sekund", right / 3600, halfUnit / 3600);
+    add("minuty místo sekund", right / 60, halfUnit / 60);
+  }
+  if (unit == "kus/s") {
+    add("kusy za hodinu místo za sekundu", right * 3600, halfUnit * 3600);
+    add("kusy za minutu místo za sekundu", right * 60, halfUnit * 60);
+  }
+  if (unit.empty()) add("poměr v procentech místo desetinného čísla", right * 100, halfUnit * 100);
+  switch (indicator) {
+    case ActualPerformance:
+      add("Qh děleno produktivním časem místo operativního", input[InputField::Qh] / value[ProductiveTime], halfUnit);
+      add("Qh děleno provozním časem Tpcs místo operativního", input[InputField::Qh] / input[InputField::Tpcs], halfUnit);
+      break;
+    case OperatingTimeUse:
+      add("operativní čas místo produktivního", value[OperativeTime] / input[InputField::Tpcs], halfUnit);
+      break;
+    case ProductiveTimeUse:
+      add("vztaženo k provoznímu času Tpcs místo k produktivnímu", value[OperativeTime] / input[InputField::Tpcs],
+          halfUnit);
+      break;
+    case OverallEffectiveness:
+      add("průměr tří činitelů místo jejich součinu",
+          (value[OperativeTime] / input[InputField::Tpcs] + value[PerformanceUse] + value[QualityFactor]) / 3,
+          halfUnit);
+      break;
+    case MaintenanceEffectiveness:
+      add("průměr tří činitelů místo jejich součinu",
+          (value[ProductiveTimeUse] + value[PerformanceUse] + value[QualityFactor]) / 3, halfUnit);
+      break;
+    default: break;
+  }
+  if (indicator == OverallEffectiveness || indicator == MaintenanceEffectiveness) {
+    add("průměr čtyř poměrů místo součinu činitelů",
+        (value[OperatingTimeUse] + value[ProductiveTimeUse] + value[PerformanceUse] + value[QualityFactor]) / 4,
+        halfUnit);
+  }
+  constexpr std::pair<Indicator, Indicator> kSwapped[] = {
+      {ProductiveTime, OperativeTime}, {OperatingTimeUse, ProductiveTimeUse},
+      {OverallEffectiveness, MaintenanceEffectiveness}};
+  for (const auto& [a, b] : kSwapped) {
+    if (indicator != a && indicator != b) continue;
+    const Indicator other = indicator == a ? b : a;
+    add("záměna s ukazatelem „" + Lower(kIndicators[other].Name()) + "“", value[other], halfUnit);
   }
 }
 
-bool Near(double a, double b, double halfUnit) { return std::fabs(a - b) <= halfUnit; }
+// " desetinné místo" after 1, " desetinná místa" after 2 to 4, else " desetinných míst".
+std::string_view Places(int count) {
+  if (count == 1) return " desetinné místo";
+  return count >= 2 && count <= 4 ? " desetinná místa" : " desetinných míst";
+}
+
+// The value rounded or cut to fewer decimals than its display form shows,
+// or cut to as many.
+void DigitSlips(const CalculatorState& state, Indicator indicator, Slips& found) {
+  const FixedForm* fixed = std::get_if<FixedForm>(&kIndicators[indicator].form);
+  if (!fixed || fixed->decimals == 0) return;
+  const double value = state.IndicatorValues[indicator];
+  for (int decimals = fixed->decimals; decimals >= std::max(1, fixed->decimals - 2); --decimals) {
+    const double scale = std::pow(10.0, decimals);
+    const std::string places = std::to_string(decimals) + std::string(Places(decimals));
+    if (decimals < fixed->decimals) {
+      found.push_back({"zaokrouhleno jen na " + places, std::round(value * scale) / scale, 0});
+    }
+    found.push_back({"useknuto na " + places + " místo zaokrouhlení", std::trunc(value * scale) / scale, 0});
+  }
+}
+
+bool Overlaps(const LikelyMistake& slip, const RightValue& right) {
+  return Within(slip.value, {right.value, right.halfUnit + slip.halfUnit});
+}
+
+// The first slip whose value `number` is: as the slip would show it, else
+// rounded to the digits typed.
+const LikelyMistake* SlipOf(const TypedNumber& number, const Slips& slips) {
+  for (const LikelyMistake& slip : slips) {
+    if (Within(number.value, {slip.value, slip.halfUnit})) return &slip;
+  }
+  for (const LikelyMistake& slip : slips) {
+    const bool fewerDigits = number.halfUnit <= 100 * slip.halfUnit;  // two digits fewer at most
+    if (fewerDigits && Within(number.value, {slip.value, number.halfUnit})) return &slip;
+  }
+  return nullptr;
+}
+
+std::string PercentHint(const TypedNumber& number, Indicator indicator, char32_t separator) {
+  if (!number.percent) return "";
+  const std::string asRatio(Trimmed(Display(kIndicators[indicator].form, Extended(number.value / 100), separator)));
+  return "Znak % sem nepatří: poměr se píše jako desetinné číslo (tedy " + asRatio + ").";
+}
+
+Slips SlipsOver(const ShiftEntries& entries, const CalculatorState& state, const IndicatorTexts& texts,
+                char32_t separator, Indicator indicator) {
+  const std::vector<RightValue> rights = RightValues(indicator, state, texts, separator);
+  if (rights.empty()) return {};
+  Slips found;
+  EntrySlips(entries, separator, indicator, found);
+  ValueSlips(state, rights.front().halfUnit, indicator, found);
+  DigitSlips(state, indicator, found);
+  Slips kept;
+  for (LikelyMistake& slip : found) {
+    if (!std::isfinite(slip.value)) continue;
+    if (std::any_of(rights.begin(), rights.end(), [&](const RightValue& right) { return Overlaps(slip, right); })) continue;
+    // Slips apart, so that a value typed names one slip, the same in Moodle.
+    const bool seen = std::any_of(kept.begin(), kept.end(), [&](const LikelyMistake& other) {
+      return Overlaps(slip, {other.value, other.halfUnit});
+    });
+    if (!seen) kept.push_back(std::move(slip));
+  }
+  return kept;
+}
 
 }  // namespace
-
-std::optional<TypedNumber> ReadTypedNumber(std::string_view text) {
-  std::string number(Trimmed(text));
-  if (number.empty()) return std::nullopt;
-  for (char& c : number) {
-    if (c == ',') c = '.';
-    if (c == 'e') c = 'E';
-  }
-  return DisplayedNumber(number, U'.');
-}
-
-Mark MarkOf(std::string_view typed, std::string_view displayed, char32_t separator) {
-  if (Trimmed(typed).empty()) return Mark::Empty;
-  const std::optional<TypedNumber> number = ReadTypedNumber(typed);
-  if (!number) return Mark::Unreadable;
-  const std::optional<TypedNumber> right = DisplayedNumber(displayed, separator);
-  if (!right) return Mark::Wrong;
-  // As Moodle compares: the answer's interval, bounds included.
-  const bool within = right->value - right->halfUnit <= number->value && number->value <= right->value + right->halfUnit;
-  return within ? Mark::Right : Mark::Wrong;
-}
 
 std::vector<LikelyMistake> LikelyMistakes(const ShiftEntries& entries, char32_t separator, Indicator indicator) {
   CalculatorState state;
   const ShiftOutcome outcome = EvaluateEntries(state, entries, separator);
   const auto* texts = std::get_if<IndicatorTexts>(&outcome);
   if (!texts) return {};
-  const std::optional<TypedNumber> right = DisplayedNumber((*texts)[indicator], separator);
-  std::vector<LikelyMistake> found;
-  EntrySlips(entries, separator, indicator, found);
-  ValueSlips(state, *texts, separator, indicator, found);
-  std::erase_if(found, [&](const LikelyMistake& slip) {
-    return right && Near(slip.value, right->value, std::max(slip.halfUnit, right->halfUnit));
-  });
-  return found;
+  return SlipsOver(entries, state, *texts, separator, indicator);
 }
 
 AnswerCheck CheckAnswers(const ShiftEntries& entries, const EnumArray<Indicator, std::string_view>& typed,
-                         char32_t separator) {
+                         char32_t separator, const CheckOptions& options) {
   CalculatorState state;
   AnswerCheck check;
   check.outcome = EvaluateEntries(state, entries, separator);
   const auto* texts = std::get_if<IndicatorTexts>(&check.outcome);
   if (!texts) return check;
+  TypedResults numbers;
+  check.marks = MarkResults(state, *texts, separator, typed, options.carryForward, &numbers);
   for (Indicator indicator : AllOf<Indicator>()) {
-    check.marks[indicator] = MarkOf(typed[indicator], (*texts)[indicator], separator);
-    const bool wrong = check.marks[indicator] == Mark::Wrong || check.marks[indicator] == Mark::Unreadable;
-    if (wrong && !check.firstWrong) check.firstWrong = indicator;
+    const Mark mark = check.marks[indicator];
+    if (mark != Mark::Wrong && mark != Mark::Unreadable) continue;
+    if (!check.firstWrong) check.firstWrong = indicator;
+    if (mark != Mark::Wrong || !numbers[indicator]) continue;
+    const Slips slips = SlipsOver(entries, state, *texts, separator, indicator);
+    if (const LikelyMistake* slip = SlipOf(*numbers[indicator], slips)) check.slips[indicator] = slip->name;
   }
   if (!check.firstWrong) return check;
-  const Formula& formula = kIndicators[*check.firstWrong].formula;
-  check.formulaInSymbols = FormulaInSymbols(formula);
-  check.formulaInNumbers = FormulaInNumbers(formula, state, separator);
-  const std::optional<TypedNumber> number = ReadTypedNumber(typed[*check.firstWrong]);
-  if (!number) return check;
-  for (const LikelyMistake& slip : LikelyMistakes(entries, separator, *check.firstWrong)) {
-    if (Near(number->value, slip.value, std::max(number->halfUnit, slip.halfUnit))) {
-      check.mistake = slip.name;
-      break;
-    }
-  }
+  const Indicator first = *check.firstWrong;
+  check.formulaInSymbols = FormulaInSymbols(kIndicators[first].formula);
+  check.formulaInNumbers = WorkedLine(WorkFormula(first, state, *texts, separator));
+  check.mistake = check.slips[first];
+  if (numbers[first]) check.hint = PercentHint(*numbers[first], first, separator);
   return check;
 }
 

@@ -5,30 +5,20 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/answer_rule.h"
 #include "calc/enum_array.h"
 #include "calc/indicator.h"
 #include "calc/shift_evaluation.h"
 
 namespace tpm::cli {
 
-// A student's typed result as a number: blanks around it trimmed, a comma or
-// a point as the decimal mark, an exponent with "E" or "e". None for a text
-// that is no number; its half unit of the last digit typed beside it.
-//   "0,78" -> {0.78, 0.005};  " 122500 " -> {122500, 0.5};  "1.5e-5" -> {1.5E-5, 0.0000005}
-struct TypedNumber {
-  double value = 0;
-  double halfUnit = 0;
-};
-std::optional<TypedNumber> ReadTypedNumber(std::string_view text);
-
-// How a typed result fares against the displayed one, by Moodle's rule for a
-// numerical answer: right within half a unit of the displayed text's last
-// digit (DisplayTolerance), as the question bank written by --moodle grades.
-enum class Mark { Empty, Unreadable, Right, Wrong };
-Mark MarkOf(std::string_view typed, std::string_view displayed, char32_t separator);
+// The rule of a right answer lives in the core (calc/answer_rule.h).
+using tpm::Mark;
+using tpm::ReadTypedNumber;
+using tpm::TypedNumber;
 
 // A wrong value a known slip gives for one indicator, and the slip in Czech:
-//   {"hrubá výroba Qh místo čisté (bez zmetků Zchyb a Znab)", 10000}
+//   {"hrubá výroba Qh místo čisté (zmetky Zchyb a Znab neodečtené)", 10000, 0.5}
 struct LikelyMistake {
   std::string name;
   double value = 0;
@@ -37,23 +27,35 @@ struct LikelyMistake {
 
 // The slips known for `indicator` over a computed shift's entries: gross
 // production where net is meant, each downtime left out or counted twice,
-// seconds against hours, a ratio in per cent, the factors averaged instead
-// of multiplied. Only slips that change the displayed value are listed.
+// the wrong base time, seconds against minutes or hours, a ratio in per
+// cent, the factors averaged instead of multiplied, two indicators swapped,
+// the value rounded or cut to fewer digits. Only slips whose value no right
+// value of the rule (RightValues) takes are listed, each value once.
 std::vector<LikelyMistake> LikelyMistakes(const ShiftEntries& entries, char32_t separator, Indicator indicator);
+
+// How a check is made.
+struct CheckOptions {
+  bool carryForward = true;  // a result computed right from one's own wrong result: Mark::CarriedForward
+};
 
 // The check of one student's eleven results against their shift.
 struct AnswerCheck {
-  ShiftOutcome outcome;                 // as the calculator computes the shift
-  EnumArray<Indicator, Mark> marks{};   // all Empty unless the outcome is IndicatorTexts
-  std::optional<Indicator> firstWrong;  // the first Wrong or Unreadable mark
-  std::string formulaInSymbols;         // of firstWrong: "Qh − (Zchyb + Znab)"
-  std::string formulaInNumbers;         // with the shift's values: "10000 − (150 + 50)"
-  std::string mistake;                  // the likely slip's name, or empty
+  ShiftOutcome outcome;                     // as the calculator computes the shift
+  EnumArray<Indicator, Mark> marks{};       // all Empty unless the outcome is IndicatorTexts
+  EnumArray<Indicator, std::string> slips;  // for a Wrong mark, the known slip that gives the typed value, or empty
+  std::optional<Indicator> firstWrong;      // the first Wrong or Unreadable mark
+  // Of firstWrong:
+  std::string formulaInSymbols;             // "Qh − (Zchyb + Znab)"
+  std::string formulaInNumbers;             // WorkedLine: "0,0166 / 0,02 = 0,8300 (přesně, …, 0,8289)"
+  std::string mistake;                      // slips[*firstWrong]
+  std::string hint;                         // a word on how it was typed: a "%", or empty
 };
 
 // Marks `typed` (eleven texts in Indicator order) against the shift of
-// `entries` computed with `separator`, and explains the first wrong one.
+// `entries` computed with `separator` by the rule of a right answer, names
+// the slip of each wrong one that a known slip explains, and explains the
+// first wrong one.
 AnswerCheck CheckAnswers(const ShiftEntries& entries, const EnumArray<Indicator, std::string_view>& typed,
-                         char32_t separator);
+                         char32_t separator, const CheckOptions& options = {});
 
 }  // namespace tpm::cli

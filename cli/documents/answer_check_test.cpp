@@ -23,45 +23,6 @@ EnumArray<Indicator, std::string_view> RightAnswers() {
   return typed;
 }
 
-TEST(AnswerCheck, TypedNumbersTakeCommaOrPointAndKeepTheirLastDigit) {
-  struct Case {
-    std::string_view text;
-    std::optional<double> value;
-    double halfUnit;
-  };
-  const Case cases[] = {
-      {"0,78", 0.78, 0.005},   {" 122500 ", 122500, 0.5}, {"1.5e-5", 1.5E-5, 0.0000005},
-      {"-3", -3, 0.5},         {"", std::nullopt, 0},     {"12 500", std::nullopt, 0},
-      {"0,7,7", std::nullopt, 0}, {"abc", std::nullopt, 0}, {"87 %", std::nullopt, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    const std::optional<TypedNumber> number = ReadTypedNumber(c.text);
-    ASSERT_EQ(number.has_value(), c.value.has_value());
-    if (number) {
-      EXPECT_DOUBLE_EQ(number->value, *c.value);
-      EXPECT_DOUBLE_EQ(number->halfUnit, c.halfUnit);
-    }
-  }
-}
-
-TEST(AnswerCheck, MarksFollowTheDisplayedFormsTolerance) {
-  struct Case {
-    std::string_view typed;
-    std::string_view displayed;
-    Mark mark;
-  };
-  const Case cases[] = {
-      {"0,7778", "0,7778", Mark::Right}, {"0.77784", "0,7778", Mark::Right}, {"0,7779", "0,7778", Mark::Wrong},
-      {"0,78", "0,7778", Mark::Wrong},   {"122500,4", " 122500", Mark::Right}, {"122501", " 122500", Mark::Wrong},
-      {"  ", "0,7778", Mark::Empty},     {"x", "0,7778", Mark::Unreadable},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
-    EXPECT_EQ(MarkOf(c.typed, c.displayed, U','), c.mark);
-  }
-}
-
 TEST(AnswerCheck, RightAnswersAreAllRight) {
   const AnswerCheck check = CheckAnswers(ExampleA(), RightAnswers(), U',');
   ASSERT_TRUE(std::holds_alternative<IndicatorTexts>(check.outcome));
@@ -84,6 +45,18 @@ TEST(AnswerCheck, TheFirstWrongOneGetsItsFormulaAndTheLikelySlip) {
       {Indicator::OperatingTimeUse, "87,5", "poměr v procentech místo desetinného čísla"},
       {Indicator::MaintenanceEffectiveness, "0,9206", "průměr tří činitelů místo jejich součinu"},
       {Indicator::QualityFactor, "0,5", ""},
+      {Indicator::ProductiveTime, "420", "minuty místo sekund"},
+      {Indicator::ActualPerformance, "27,027", "kusy za minutu místo za sekundu"},
+      {Indicator::ActualPerformance, "0,3968", "Qh děleno produktivním časem místo operativního"},
+      {Indicator::ActualPerformance, "0,3472", "Qh děleno provozním časem Tpcs místo operativního"},
+      {Indicator::ActualPerformance, "0,4504", "useknuto na 4 desetinná místa místo zaokrouhlení"},
+      {Indicator::OperatingTimeUse, "0,7708", "operativní čas místo produktivního"},
+      {Indicator::OperatingTimeUse, "0,88", "zaokrouhleno jen na 2 desetinná místa"},
+      {Indicator::ProductiveTimeUse, "0,7708", "vztaženo k provoznímu času Tpcs místo k produktivnímu"},
+      {Indicator::ProductiveTimeUse, "0,8750", "záměna s ukazatelem „využití provozního času směny“"},
+      {Indicator::OverallEffectiveness, "0,9092", "průměr čtyř poměrů místo součinu činitelů"},
+      {Indicator::OverallEffectiveness, "0,8839", "průměr tří činitelů místo jejich součinu"},
+      {Indicator::OverallEffectiveness, "68,06 %", "poměr v procentech místo desetinného čísla"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -98,7 +71,29 @@ TEST(AnswerCheck, TheFirstWrongOneGetsItsFormulaAndTheLikelySlip) {
   typed[Indicator::NetProduction] = "10000";
   const AnswerCheck check = CheckAnswers(ExampleA(), typed, U',');
   EXPECT_EQ(check.formulaInSymbols, "Qh − (Zchyb + Znab)");
-  EXPECT_EQ(check.formulaInNumbers, "10000 − (150 + 50)");
+  EXPECT_EQ(check.formulaInNumbers, "10000 − (150 + 50) = 9800");
+}
+
+TEST(AnswerCheck, EachWrongResultHasItsSlipAndConsequencesAreMarkedSo) {
+  EnumArray<Indicator, std::string_view> typed = RightAnswers();
+  typed[Indicator::NetProduction] = "10000";
+  typed[Indicator::NetProductionValue] = "125000";  // 12,5 × the wrong 10000
+  typed[Indicator::OverallEffectiveness] = "68,06 %";
+  typed[Indicator::MaintenanceEffectiveness] = "0,6806";
+  const AnswerCheck check = CheckAnswers(ExampleA(), typed, U',');
+  EXPECT_EQ(check.marks[Indicator::NetProduction], Mark::Wrong);
+  EXPECT_EQ(check.slips[Indicator::NetProduction], "hrubá výroba Qh místo čisté (zmetky Zchyb a Znab neodečtené)");
+  EXPECT_EQ(check.marks[Indicator::NetProductionValue], Mark::CarriedForward);
+  EXPECT_EQ(check.slips[Indicator::OverallEffectiveness], "poměr v procentech místo desetinného čísla");
+  EXPECT_EQ(check.slips[Indicator::MaintenanceEffectiveness],
+            "záměna s ukazatelem „celková efektivita výrobního zařízení“");
+  EXPECT_EQ(check.firstWrong, Indicator::NetProduction);
+  const AnswerCheck strict = CheckAnswers(ExampleA(), typed, U',', {.carryForward = false});
+  EXPECT_EQ(strict.marks[Indicator::NetProductionValue], Mark::Wrong);
+  typed[Indicator::NetProduction] = "9800";
+  typed[Indicator::NetProductionValue] = "122 500";
+  EXPECT_EQ(CheckAnswers(ExampleA(), typed, U',').hint,
+            "Znak % sem nepatří: poměr se píše jako desetinné číslo (tedy 0,6806).");
 }
 
 TEST(AnswerCheck, ARefusedShiftMarksNothing) {

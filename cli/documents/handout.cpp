@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc/float_format.h"
+#include "calc/answer_rule.h"
 #include "calc/formula_text.h"
 #include "calc/indicator_computation.h"
 #include "documents/charts.h"
@@ -140,7 +141,7 @@ void AppendFormulas(std::string& out, const CalculatorState& state, const Indica
   for (Indicator indicator : AllOf<Indicator>()) {
     const IndicatorDescription& description = kIndicators[indicator];
     out += "<li><b>" + Escaped(description.Name()) + "</b> = " + Escaped(FormulaInSymbols(description.formula)) +
-           " = <span class=\"number\">" + FormulaLine(indicator, state, Trimmed(texts[indicator]), separator) +
+           " = <span class=\"number\">" + Escaped(WorkedLine(WorkFormula(indicator, state, texts, separator))) +
            "</span>";
     if (!description.unit.empty()) {
       out += ' ';

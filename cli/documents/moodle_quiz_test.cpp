@@ -7,35 +7,28 @@
 namespace tpm::cli {
 namespace {
 
-TEST(MoodleQuiz, AnswersKeepTheDisplayedDigitsAndTheirTolerance) {
+TEST(MoodleQuiz, AnswersAreTheShortestDecimalsOfTheirDoubles) {
   struct Case {
+    double value;
     std::string_view text;
-    std::optional<std::string> number;
-    std::string tolerance;
   };
   const Case cases[] = {
-      {"0,7778", "0.7778", "0.00005"},   {"25200", "25200", "0.5"},
-      {" 122500", "122500", "0.5"},      {"  -3", "-3", "0.5"},
-      {"-0,4000", "-0.4000", "0.00005"}, {"2,835483E7", "2.835483E7", "5"},
-      {"1,5E-5", "1.5E-5", "0.0000005"},  {"1E10", "1E10", "5000000000"},
-      {"NAN", std::nullopt, ""},         {"INF", std::nullopt, ""},
-      {"-INF", std::nullopt, ""},        {"", std::nullopt, ""},
+      {0.7778, "0.7778"},  {25200, "25200"},       {0.00005, "0.00005"},   {-3, "-3"},
+      {0, "0"},            {1E300, "1E300"},       {1.5E-25, "1.5E-25"},   {2.0 / 3, "0.6666666666666666"},
+      {122500.5, "122500.5"}, {0.1 + 0.2, "0.30000000000000004"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const std::optional<std::string> number = MoodleNumber(c.text, U',');
-    EXPECT_EQ(number, c.number);
-    if (number) {
-      EXPECT_EQ(DisplayTolerance(*number), c.tolerance);
-    }
+    EXPECT_EQ(MoodleDecimal(c.value), c.text);
   }
-  EXPECT_EQ(MoodleNumber("0·5", U'·'), "0.5");  // a separator of more than one byte
 }
 
-TEST(MoodleQuiz, ClozeReservedCharactersAreEscaped) {
-  EXPECT_EQ(ClozeText("Qh / (Tpcs × Wjm)"), "Qh \\/ (Tpcs × Wjm)");
-  EXPECT_EQ(ClozeText("a}b#c~d\"e\\f"), "a\\}b\\#c\\~d\\\"e\\\\f");
-  EXPECT_EQ(ClozeText("plain"), "plain");
+TEST(MoodleQuiz, OnlyTheEscapesMoodleReadsAreWritten) {
+  // Moodle's Cloze reader turns "\}", "\#" and "\~" back into the character
+  // and leaves every other backslash standing.
+  EXPECT_EQ(ClozeText("Qh / (Tpcs × Wjm)"), "Qh / (Tpcs × Wjm)");
+  EXPECT_EQ(ClozeText("a}b#c~d\"e"), "a\\}b\\#c\\~d\"e");
+  EXPECT_EQ(ClozeText("C:\\TPM"), "C:&#92;TPM");
 }
 
 TEST(Worksheet, TheCheckLinkStandsUnderTheSiteOrAlone) {

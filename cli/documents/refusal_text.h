@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/indicator_computation.h"
 
@@ -24,6 +25,24 @@ inline std::string WindowRefusal() { return "Okno hlásí: „" + std::string(Re
 //     -> "Pro zadané hodnoty nelze ukazatele spočítat, protože: Jmenovitá výkonnost Wjm je nulová."
 inline std::string RefusalAnswer(ValidityTest failed) {
   return std::string(kRefusalQuestion) + " " + ConditionText(failed);
+}
+
+// The question a refused shift asks first (the Moodle bank, the check
+// page), and its choices: "Ano, všechny ukazatele lze spočítat." and a
+// "Ne: " with each condition in the order of the tests; the condition that
+// failed is the right one.
+inline constexpr std::string_view kRefusalChoiceQuestion = "Lze pro tyto hodnoty ukazatele spočítat?";
+struct RefusalChoice {
+  std::string text;
+  bool right = false;
+};
+inline std::vector<RefusalChoice> RefusalChoices(ValidityTest failed) {
+  std::vector<RefusalChoice> choices{{"Ano, všechny ukazatele lze spočítat.", false}};
+  for (int test = 0; test <= static_cast<int>(ValidityTest::QhNonZero); ++test) {
+    const auto condition = static_cast<ValidityTest>(test);
+    choices.push_back({"Ne: " + std::string(ConditionText(condition)), condition == failed});
+  }
+  return choices;
 }
 
 }  // namespace tpm::cli

@@ -36,7 +36,7 @@ std::unique_ptr<ShiftDocument> NewDocument(DocumentKind kind, const ReadOptions&
     case DocumentKind::Handout: return NewHandout(options.separator);
     case DocumentKind::Worksheet: return NewWorksheet(settings);
     case DocumentKind::AnswerKey: return NewAnswerKey(settings.studentPerPage);
-    case DocumentKind::Moodle: return NewMoodleQuiz(options.separator, settings.category);
+    case DocumentKind::Moodle: return NewMoodleQuiz(options.separator, settings.category, settings.moodleLanguage);
     case DocumentKind::ShiftsCsv: return NewShiftsCsv(options.delimiter);
   }
   return nullptr;

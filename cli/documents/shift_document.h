@@ -73,11 +73,17 @@ enum class DocumentKind {
   ShiftsCsv,   // the shifts themselves as CSV, as --generate writes them (outcome_csv.h)
 };
 
+// The language of the students' Moodle, which decides the decimal mark its
+// numerical answers take: Czech a comma (a point too), English a point
+// only (a comma it reads as a thousands separator).
+enum class MoodleLanguage { Czech, English };
+
 // What the pages of generated shifts show beyond the shifts.
 struct PageSettings {
   std::string site;             // where the check page is published, for QR links; empty: a relative link
   std::string category;         // what the shifts are called together: "studenti, seed 7"
   bool studentPerPage = false;  // a worksheet page for each shift, its label the student's name
+  MoodleLanguage moodleLanguage = MoodleLanguage::Czech;  // of a Moodle bank's students
 };
 
 // A new document of that kind, for shifts read with `options`: the CSV

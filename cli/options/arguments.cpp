@@ -17,6 +17,13 @@ namespace tpm::cli {
 
 namespace {
 
+// A file's name without its folder and extension: "tridy/studenti.csv" -> "studenti".
+std::string BaseName(const std::string& path) {
+  std::string name = path.substr(path.find_last_of('/') + 1);
+  if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.erase(dot);
+  return name.empty() ? path : name;
+}
+
 // The option table in getopt_long's terms. An option without a letter is
 // known to getopt_long by a number above every character.
 class GetoptTable {
@@ -119,9 +126,7 @@ std::optional<MadeShifts> Made(const Arguments& arguments) {
   } else if (arguments.classList) {
     made.from = MadeShifts::From::ClassList;
     made.classList = *arguments.classList;
-    std::string name = made.classList.substr(made.classList.find_last_of('/') + 1);
-    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.erase(dot);
-    made.category = name + ", " + seed;
+    made.category = BaseName(made.classList) + ", " + seed;
   } else {
     made.from = MadeShifts::From::Code;
     made.code = *arguments.variant;
@@ -162,6 +167,9 @@ Request Resolve(const Arguments& arguments, char32_t localeSeparator) {
   };
   const bool pages = std::any_of(arguments.pages.begin(), arguments.pages.end(),
                                  [](const PageRequest& page) { return page.kind != DocumentKind::OutcomeCsv; });
+  if (arguments.moodleLanguage && !asked(DocumentKind::Moodle)) {
+    throw CliError::Usage(Say({"--moodle-language goes with --moodle", "--moodle-language patří k --moodle"}));
+  }
   if (arguments.site && !asked(DocumentKind::Worksheet)) {
     throw CliError::Usage(Say({"--site goes with --worksheet", "--site patří k --worksheet"}));
   }
@@ -181,6 +189,11 @@ Request Resolve(const Arguments& arguments, char32_t localeSeparator) {
   }
   if (!arguments.files.empty()) request.input = arguments.files.front();
   request.page.site = arguments.site.value_or("");
+  request.page.moodleLanguage = arguments.moodleLanguage.value_or(MoodleLanguage::Czech);
+  // A bank's category is never empty: the shift file's name, as a class list's is.
+  request.page.category = arguments.files.empty() || arguments.files.front() == "-"
+                              ? std::string("směny ze standardního vstupu")
+                              : BaseName(arguments.files.front());
   if (made) {
     request.page.category = made->category;
     request.page.studentPerPage = made->from != MadeShifts::From::Generator;

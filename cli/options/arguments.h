@@ -38,6 +38,7 @@ struct Arguments {
   std::optional<std::string> classList;  // --class
   std::optional<std::string> variant;    // --variant, a code that parses
   std::optional<std::string> site;       // --site
+  std::optional<MoodleLanguage> moodleLanguage;  // --moodle-language
   std::vector<std::string> files;        // the operands, in order
 };
 

@@ -71,6 +71,7 @@ TEST(ParseArguments, UsageErrorsNameTheOptionAsGiven) {
       {{"-r", "a", "-k", "b", "--key", "c"}, "--key is given twice"},
       {{"--variant", "1BS-TJD-MRB"}, "--variant takes a variant code of nine characters, such as 1BS-TJD-MRA, as printed"},
       {{"--site", "example.edu"}, "--site takes an address starting https://"},
+      {{"--moodle-language", "de"}, "--moodle-language takes cs or en"},
       {{"--generate", "-1"},  "--generate takes a number of shifts, 0 to 100000000"},
       {{"--refused", "5"},    "--refused takes 0 to 4, one shift for each condition that can refuse"},
       {{"--bogus"},           "unknown option --bogus"},
@@ -123,6 +124,8 @@ TEST(Resolve, OptionsThatDoNotGoTogether) {
       {{"-r", "-", "--csv", "-", "a.csv"}, "only one document can go to standard output (\"-\")"},
       {{"-k", "x.html", "-w", "./x.html", "a.csv"}, "two documents are to be written to ./x.html"},
       {{"-g", "10001", "--csv", "r.csv"}, ""},
+      {{"-r", "-", "--moodle-language", "en", "a.csv"}, "--moodle-language goes with --moodle"},
+      {{"-m", "-", "--moodle-language", "en", "a.csv"}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -165,6 +168,28 @@ TEST(Resolve, DocumentsAskedTogether) {
                                                           {DocumentKind::OutcomeCsv, std::nullopt}}));
   EXPECT_EQ(std::get<ComputeRequest>(Resolve(Parse({"-k", "k.html", "--csv", "v.csv", "in.csv"}), U',')).documents,
             (std::vector<DocumentRequest>{{DocumentKind::AnswerKey, "k.html"}, {DocumentKind::OutcomeCsv, "v.csv"}}));
+}
+
+// A Moodle bank's category is never empty: the class list's or the shift
+// file's name, the seed of generated shifts; its students' language.
+TEST(Resolve, AMoodleBankIsAlwaysNamed) {
+  struct Case {
+    std::initializer_list<std::string> words;
+    std::string category;
+    MoodleLanguage language;
+  };
+  const Case cases[] = {
+      {{"-m", "q.xml", "tridy/smeny.csv"},                        "smeny",                        MoodleLanguage::Czech},
+      {{"-m", "q.xml"},                                           "směny ze standardního vstupu", MoodleLanguage::Czech},
+      {{"-m", "q.xml", "--class", "a/3B.csv", "--seed", "7"},     "3B, seed 7",                   MoodleLanguage::Czech},
+      {{"-m", "q.xml", "-g", "5", "--moodle-language", "en"},     "seed 1",                       MoodleLanguage::English},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.category);
+    const ComputeRequest request = std::get<ComputeRequest>(Resolve(Parse(c.words), U','));
+    EXPECT_EQ(request.page.category, c.category);
+    EXPECT_EQ(request.page.moodleLanguage, c.language);
+  }
 }
 
 }  // namespace

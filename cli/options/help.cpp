@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "calc/answer_rule.h"
 #include "calc/enum_array.h"
 #include "calc/indicator.h"
 #include "calc/input_field.h"
@@ -396,6 +397,20 @@ std::string ManualSynopsis() {
   return out + ".br\n.B tpm\\-calc \\-\\-help\n|\n.B \\-\\-version\n";
 }
 
+// A UTF-8 text in roff's ASCII: each other character as \[uXXXX], a hyphen as "\-".
+std::string RoffCharacters(std::string_view text) {
+  std::string out;
+  for (std::string_view rest = text; !rest.empty();) {
+    const Utf8Character character = DecodeUtf8(rest);
+    rest.remove_prefix(character.length);
+    const char32_t c = character.codePoint.value_or(U'?');
+    char escape[16];
+    std::snprintf(escape, sizeof escape, "\\[u%04X]", static_cast<unsigned>(c));
+    out += c == U'-' ? std::string("\\-") : c < 0x80 ? std::string(1, static_cast<char>(c)) : std::string(escape);
+  }
+  return out;
+}
+
 // The kinds of machine as a roff table: their ranges in the units of the entries.
 std::string ManualKinds() {
   auto decimal = [](long units, int decimals) {
@@ -410,16 +425,7 @@ std::string ManualKinds() {
   auto range = [&](WholeRange r, int decimals) { return decimal(r.low, decimals) + "\\(en" + decimal(r.high, decimals); };
   std::string out = ".TS\nl1 l1 l1 l1 l1 l1 l1 l.\n\tWjm\tCV\tQh %\tZchyb %\tZnab %\tTps\tTtp\n";
   for (const MachineKind& kind : MachineKinds()) {
-    std::string name;
-    for (std::string_view rest = kind.name; !rest.empty();) {
-      const Utf8Character character = DecodeUtf8(rest);
-      rest.remove_prefix(character.length);
-      const char32_t c = character.codePoint.value_or(U'?');
-      char escape[16];
-      std::snprintf(escape, sizeof escape, "\\[u%04X]", static_cast<unsigned>(c));
-      name += c < 0x80 ? std::string(1, static_cast<char>(c)) : std::string(escape);
-    }
-    out += name + "\t" + range(kind.performance, 3) + "\t" + range(kind.price, 2) + "\t" +
+    out += RoffCharacters(kind.name) + "\t" + range(kind.performance, 3) + "\t" + range(kind.price, 2) + "\t" +
            range(kind.grossPerMille, 1) + "\t" + range(kind.processRejects, 2) + "\t" +
            range(kind.startUpRejects, 2) + "\t" + range(kind.changeoverMinutes, 0) + "\t" +
            range(kind.technologicalMinutes, 0) + "\n";
@@ -440,7 +446,9 @@ std::string ManualPage(std::string_view pageTemplate) {
   for (const auto& [marker, text] : {std::pair<std::string_view, std::string>{"@SYNOPSIS@\n", ManualSynopsis()},
                                      std::pair<std::string_view, std::string>{"@OPTIONS@\n", ManualOptions()},
                                      std::pair<std::string_view, std::string>{"@KINDS@\n", ManualKinds()},
-                                     std::pair<std::string_view, std::string>{"@EXIT@\n", ManualExitStatus()}}) {
+                                     std::pair<std::string_view, std::string>{"@EXIT@\n", ManualExitStatus()},
+                                     std::pair<std::string_view, std::string>{
+                                         "@RIGHT_ANSWER_RULE@\n", RoffCharacters(kRightAnswerRule) + "\n"}}) {
     const std::size_t at = page.find(marker);
     if (at != std::string::npos) page.replace(at, marker.size(), text);
   }

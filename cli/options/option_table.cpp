@@ -131,6 +131,14 @@ void TakeSite(Arguments& arguments, std::string_view flag, const char* value) {
   arguments.site = value;
 }
 
+constexpr std::string_view kMoodleLanguages[] = {"cs", "en"};
+
+void TakeMoodleLanguage(Arguments& arguments, std::string_view flag, const char* value) {
+  const auto* found = std::find(std::begin(kMoodleLanguages), std::end(kMoodleLanguages), std::string_view(value));
+  if (found == std::end(kMoodleLanguages)) Refuse(flag, Listed(kMoodleLanguages));
+  arguments.moodleLanguage = found == std::begin(kMoodleLanguages) ? MoodleLanguage::Czech : MoodleLanguage::English;
+}
+
 void TakeHelp(Arguments& arguments, std::string_view /*flag*/, const char* /*value*/) {
   arguments.asked = Arguments::Asked::Help;
 }
@@ -280,6 +288,14 @@ its variant. Without it, the QR code holds the relative link
 kontrola.html?kod=\fICODE\fR, which works where the worksheet lies beside
 the published pages.)roff",
       TakeSite},
+    {"moodle-language", 0, "LANG", {"a language", "jazyk"},
+      "the language of the students' Moodle (cs or en),\n"
+      "which decides the decimal mark the bank asks for",
+      R"roff(The language of the students' Moodle for \fB\-\-moodle\fR: \fBcs\fR (the
+default), whose numerical answers take a decimal comma, or \fBen\fR, which
+reads a comma as a thousands separator and takes a decimal point only. The
+questions tell the students the decimal mark to use.)roff",
+      TakeMoodleLanguage, kNoUsageLine, kMoodleLanguages},
     {"help", 'h', "", {},
       "show this help",
       R"roff(Show a short help and exit.)roff",

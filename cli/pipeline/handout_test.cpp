@@ -241,7 +241,7 @@ TEST_F(Report, FormulasShowIntermediateValuesAsTheWindowDoes) {
     const char* line;
   };
   const Case cases[] = {
-      {U',', ">0,4505 / 0,5 = 0,9009<"},
+      {U',', ">0,4505 / 0,5 = 0,9010 (přesně, bez zaokrouhlování mezivýsledků, 0,9009)<"},  // the arithmetic as shown
       {U',', ">25200 / 28800 = 0,8750<"},
       {U',', ">0,8810 × 0,9009 × 0,9800 = 0,7778<"},
       {U',', ">(25200 × 22200 × 0,4505 × 9800) / (28800 × 25200 × 0,5 × 10000) = 0,6806<"},

@@ -14,6 +14,7 @@
 
 #include <emscripten/em_macros.h>
 
+#include "calc/answer_rule.h"
 #include "calc/calculator_state.h"
 #include "calc/decimal_separator.h"
 #include "calc/enum_array.h"
@@ -136,7 +137,7 @@ std::string JsonArray(ObjectOf objectOf) {
 // The calculator's inputs in field order and its indicators in display order,
 // each with its name in code, its caption (an indicator's also without the
 // colon it may end in, as a title) and the widgets of the calculator
-// window's layout that show it.
+// window's layout that show it, and the rule of a right answer in one sentence.
 std::string Description() {
   const std::string inputs = JsonArray<tpm::InputField>([](tpm::InputField field) {
     const tpm::InputDescription& input = tpm::kInputs[field];
@@ -148,7 +149,8 @@ std::string Description() {
     return JsonObject({{"name", result.name}, {"caption", result.caption}, {"title", result.Name()}, {"unit", result.unit},
                        {"captionLabel", result.captionLabel}, {"resultLabel", result.resultLabel}});
   });
-  return R"({"inputs":)" + inputs + R"(,"indicators":)" + indicators + "}";
+  return R"({"inputs":)" + inputs + R"(,"indicators":)" + indicators + R"(,"rightAnswerRule":)" +
+         JsonString(tpm::kRightAnswerRule) + "}";
 }
 
 #if TPM_WEB_CHECK
@@ -164,16 +166,32 @@ std::string_view NameOf(tpm::cli::Mark mark) {
     case tpm::cli::Mark::Right: return "right";
     case tpm::cli::Mark::Wrong: return "wrong";
     case tpm::cli::Mark::Unreadable: return "unreadable";
+    case tpm::cli::Mark::CarriedForward: return "carried";
     case tpm::cli::Mark::Empty: break;
   }
   return "empty";
 }
 
+// A refused shift's question and its choices, and which one is right.
+std::string RefusalJson(tpm::ValidityTest failed) {
+  const std::vector<tpm::cli::RefusalChoice> choices = tpm::cli::RefusalChoices(failed);
+  std::vector<std::string> texts;
+  std::size_t right = 0;
+  for (const tpm::cli::RefusalChoice& choice : choices) {
+    if (choice.right) right = texts.size();
+    texts.push_back(choice.text);
+  }
+  return R"({"question":)" + JsonString(tpm::cli::kRefusalChoiceQuestion) + R"(,"choices":)" + JsonTexts(texts) +
+         R"(,"right":)" + std::to_string(right) + "}";
+}
+
 // The check of a student's results as one JSON text: the outcome's name, its
-// message (a refusal with its reason, or the error report's text), for an
-// error the input whose text failed as the core names it ("" for none), the
-// eleven right texts, the eleven marks, and for the first wrong result its
-// indicator's name, its formula in symbols and in numbers and the likely slip.
+// message (a refusal with its reason, or the error report's text), for a
+// refusal its question and choices, for an error the input whose text
+// failed as the core names it ("" for none), the
+// eleven right texts, the eleven marks and the slip named for each, and for
+// the first wrong result its indicator's name, its formula in symbols and
+// worked in numbers, the likely slip and a hint on how it was typed.
 std::string CheckJson(const tpm::cli::AnswerCheck& check) {
   const std::vector<std::string> texts = tpm::OutcomeTexts(check.outcome);
   const auto* computed = std::get_if<tpm::IndicatorTexts>(&check.outcome);
@@ -182,19 +200,25 @@ std::string CheckJson(const tpm::cli::AnswerCheck& check) {
   if (const auto* error = std::get_if<tpm::EvaluationError>(&check.outcome); error && error->field) {
     field = tpm::SymbolOf(*error->field);
   }
-  if (const auto* refusal = std::get_if<tpm::Refusal>(&check.outcome)) {
-    message = tpm::cli::WindowRefusal() + " " + tpm::cli::RefusalAnswer(refusal->failedTest);
+  std::string refusal = "null";
+  if (const auto* refused = std::get_if<tpm::Refusal>(&check.outcome)) {
+    message = tpm::cli::WindowRefusal() + " " + tpm::cli::RefusalAnswer(refused->failedTest);
+    refusal = RefusalJson(refused->failedTest);
   } else if (!computed && !texts.empty()) {
     message = texts.front();
   }
   std::vector<std::string> marks;
   for (tpm::cli::Mark mark : check.marks) marks.emplace_back(NameOf(mark));
+  const std::vector<std::string> slips(check.slips.begin(), check.slips.end());
   const std::string_view firstWrong = check.firstWrong ? tpm::NameOf(*check.firstWrong) : "";
   return R"({"outcome":)" + JsonString(tpm::NameOf(tpm::KindOf(check.outcome))) + R"(,"message":)" + JsonString(message) +
+         R"(,"refusal":)" + refusal +
          R"(,"field":)" + JsonString(field) + R"(,"correct":)" + JsonTexts(computed ? texts : std::vector<std::string>{}) + R"(,"marks":)" +
-         JsonTexts(marks) + R"(,"wrong":)" +
+         JsonTexts(marks) + R"(,"slips":)" + JsonTexts(computed ? slips : std::vector<std::string>{}) +
+         R"(,"wrong":)" +
          JsonObject({{"name", firstWrong}, {"formulaInSymbols", check.formulaInSymbols},
-                     {"formulaInNumbers", check.formulaInNumbers}, {"mistake", check.mistake}}) +
+                     {"formulaInNumbers", check.formulaInNumbers}, {"mistake", check.mistake},
+                     {"hint", check.hint}}) +
          "}";
 }
 

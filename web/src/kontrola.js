@@ -1,8 +1,10 @@
 // The check page: a student's shift (from a variant code, the link's ?kod=,
 // or typed in), their eleven results, and the core's check of them
 // (tpm.check in web/src/tpm-api.js): marks, and for the first wrong result
-// its formula with the shift's numbers and the likely slip. The page holds
-// no rule of its own: captions, shifts, tolerances and slips come from tpm-check.js.
+// its formula worked in the shift's numbers and the likely slip; for a
+// refused shift first the question whether the indicators can be computed.
+// The page holds no rule of its own: captions, shifts, the rule of a right
+// answer, slips and the refusal's choices come from tpm-check.js.
 (function () {
   "use strict";
 
@@ -12,7 +14,12 @@
   const statusLine = $("status");
   let tpm = null;
 
-  const MARK_TEXTS = { right: "✓ správně", wrong: "✗ špatně", unreadable: "✗ není to číslo", empty: "nevyplněno" };
+  const MARK_TEXTS = {
+    right: "✓ správně", wrong: "✗ špatně", unreadable: "✗ není to číslo", empty: "nevyplněno",
+    carried: "následná chyba: správně spočítáno z vaší chybné hodnoty",
+  };
+  // A wrong mark with the slip that gives the typed value.
+  const markText = (mark, slip) => (mark === "wrong" && slip ? `${MARK_TEXTS.wrong}, nejspíš ${slip}` : MARK_TEXTS[mark]);
 
   function field(parent, id, labelText, extra) {
     const label = Object.assign(document.createElement("label"), { htmlFor: id, textContent: labelText });
@@ -47,6 +54,36 @@
     $("explanation").hidden = true;
   }
 
+  function hideRefusal() {
+    $("refusal-part").hidden = true;
+    $("refusal-choices").replaceChildren();
+  }
+
+  // A refused shift's question and its choices, as the Moodle question asks it.
+  function askRefusal(refusal) {
+    $("refusal-question").textContent = refusal.question;
+    const choices = refusal.choices.map((text, index) => {
+      const input = Object.assign(document.createElement("input"), { type: "radio", name: "refusal", value: String(index) });
+      const label = document.createElement("label");
+      label.append(input, ` ${text}`);
+      return label;
+    });
+    $("refusal-choices").replaceChildren(...choices);
+    $("refusal-part").hidden = false;
+    statusLine.textContent = `${refusal.question} Vyberte odpověď a zkontrolujte znovu.`;
+    choices[0].querySelector("input").focus();
+  }
+
+  function markRefusal(result) {
+    const chosen = document.querySelector('input[name="refusal"]:checked');
+    if (!chosen || $("refusal-part").hidden) {
+      askRefusal(result.refusal);
+      return;
+    }
+    const right = Number(chosen.value) === result.refusal.right;
+    statusLine.textContent = `${right ? "Správně." : "Špatně."} ${result.message}`;
+  }
+
   function loadCode() {
     const code = $("code").value.trim();
     if (code === "") {
@@ -59,6 +96,7 @@
       $("code").value = shift.code;
       inputFields().forEach((input, index) => { input.value = shift.texts[index]; });
       clearMarks();
+      hideRefusal();
       statusLine.textContent = `Směna varianty ${shift.code} je načtená. Vyplňte své výsledky.`;
     } catch (error) {
       statusLine.textContent = error.message;
@@ -72,10 +110,11 @@
     const { title } = indicators[index];
     $("explanation-heading").textContent = `První chyba: ${title}`;
     $("formula-symbols").textContent = `${title} = ${result.wrong.formulaInSymbols}`;
-    $("formula-numbers").textContent = `${result.wrong.formulaInNumbers} = ${result.correct[index].trim()}`;
+    $("formula-numbers").textContent = result.wrong.formulaInNumbers;
     $("typed-value").textContent = resultFields()[index].value.trim() || "nevyplněno";
-    $("mistake").textContent = result.wrong.mistake ? `Nejspíš: ${result.wrong.mistake}.` : "";
-    $("mistake").hidden = !result.wrong.mistake;
+    const said = [result.wrong.mistake ? `Nejspíš: ${result.wrong.mistake}.` : "", result.wrong.hint].filter(Boolean);
+    $("mistake").textContent = said.join(" ");
+    $("mistake").hidden = said.length === 0;
     $("explanation").hidden = false;
   }
 
@@ -86,8 +125,11 @@
     if (filled < result.marks.length) text += ` (nevyplněno ${result.marks.length - filled})`;
     if (!result.wrong.name) return `${text}.`;
     const indicator = tpm.describe().indicators.find(({ name }) => name === result.wrong.name);
+    const carried = result.marks.filter((mark) => mark === "carried").length;
+    if (carried) text += ` (následné chyby ${carried})`;
     text += `. První chyba: ${indicator.title}`;
-    return result.wrong.mistake ? `${text}, nejspíš ${result.wrong.mistake}.` : `${text}.`;
+    text = result.wrong.mistake ? `${text}, nejspíš ${result.wrong.mistake}.` : `${text}.`;
+    return result.wrong.hint ? `${text} ${result.wrong.hint}` : text;
   }
 
   function check(event) {
@@ -102,6 +144,11 @@
     }
     const texts = entries.map((input) => input.value.trim().replace(/\./g, SEPARATOR));
     const result = tpm.check(texts, resultFields().map((input) => input.value), SEPARATOR);
+    if (result.outcome === "refused") {
+      markRefusal(result);
+      return;
+    }
+    hideRefusal();
     if (result.outcome !== "ok") {
       // An error names the input the core found it in, and its field takes the focus.
       const input = tpm.describe().inputs.find(({ name }) => name === result.field);
@@ -111,7 +158,7 @@
     }
     tpm.describe().indicators.forEach(({ name }, index) => {
       const mark = result.marks[index];
-      Object.assign($(`mark-${name}`), { textContent: MARK_TEXTS[mark], className: `mark ${mark}` });
+      Object.assign($(`mark-${name}`), { textContent: markText(mark, result.slips[index]), className: `mark ${mark}` });
     });
     if (result.wrong.name) showExplanation(result);
     statusLine.textContent = summary(result);
@@ -120,6 +167,8 @@
   function start(core) {
     tpm = core;
     buildFields();
+    $("rule").textContent = tpm.describe().rightAnswerRule;
+    for (const input of inputFields()) input.addEventListener("input", hideRefusal);
     $("load").addEventListener("click", loadCode);
     $("code").addEventListener("keydown", (event) => {
       if (event.key !== "Enter") return;

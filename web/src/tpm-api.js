@@ -11,9 +11,10 @@
 //                                      is not a number
 //   tpm.describe()  -> { inputs: [{ name, caption, entryField, captionLabel,
 //       symbolLabel }] in field order, indicators: [{ name, caption, title,
-//       unit, captionLabel, resultLabel }] in display order }: names as in
-//       code ("Tpcs", "NetProductionValue"), captions and widget names as in
-//       the calculator window, an indicator's title its caption without the
+//       unit, captionLabel, resultLabel }] in display order, rightAnswerRule:
+//       the rule of a right answer in one sentence }: names as in code
+//       ("Tpcs", "NetProductionValue"), captions and widget names as in the
+//       calculator window, an indicator's title its caption without the
 //       colon it may end in
 //   tpm.inputChanged(texts, name)  the change event of input `name` over the
 //       twelve field texts -> { computeButtonVisible }
@@ -29,15 +30,19 @@
 //       entry texts of the generated shift that a variant code stands for };
 //       an Error with the reason in Czech for a code that rebuilds nothing
 //   tpm.check(texts, results, separator)  twelve entry texts and a student's
-//       eleven results (comma or point) -> { outcome: "ok" | "refused" |
-//       "error", message: a refusal with its reason or the error box's text,
-//       field: for an error, the name of the input whose text failed, as the
-//       core names it, or "" (a formula's overflow),
+//       eleven results (comma or point, digit groups with spaces) ->
+//       { outcome: "ok" | "refused" | "error", message: a refusal with its
+//       reason or the error box's text, refusal: null or { question,
+//       choices: [texts], right: the index of the right choice }, field: for
+//       an error, the name of the input whose text failed, as the core names
+//       it, or "" (a formula's overflow),
 //       correct: [eleven indicator texts], marks: [eleven of "right",
-//       "wrong", "unreadable", "empty"], wrong: { name of the first wrong
-//       indicator or "", formulaInSymbols, formulaInNumbers, mistake: the
-//       likely slip in Czech or "" } }; a result is right within half a unit
-//       of the last digit its indicator shows, as the Moodle quiz grades
+//       "wrong", "unreadable", "empty", "carried" (computed right from the
+//       student's own wrong result)], slips: [eleven slip names or ""],
+//       wrong: { name of the first wrong indicator or "", formulaInSymbols,
+//       formulaInNumbers: the formula worked from the shown results,
+//       mistake: its likely slip in Czech or "", hint: on a "%" typed or "" } }
+//       by the core's rule of a right answer (calc/answer_rule.h)
 //   The last three throw an Error with the error box's text where the
 //   calculator would show one; a NaN or an infinity, which the calculator's
 //   arithmetic never lets through to a display form, gets the error that

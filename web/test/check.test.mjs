@@ -1,6 +1,7 @@
 // The student's check page, kontrola.html, in Chromium: example A's right
 // results all marked right; a wrong one marked wrong with its formula and the
-// slip named; a variant code from tpm-calc --generate, through the link the
+// slip named; the rule of a right answer on variants of a class; any text
+// marked quickly; a refused variant's question; a variant code from tpm-calc --generate, through the link the
 // worksheet's QR code carries, over HTTP and from file://; offline after the
 // first visit; axe-core with a marked mistake, wide and on a phone.
 
@@ -87,6 +88,117 @@ test("an entry that is no number: the status names the input the core found it i
   const status = await page.textContent("#status");
   assert.match(status, /^Chyba v poli .* \(Tup\): ''1'' is not a valid floating point value\.$/);
   assert.equal(await page.evaluate(() => document.activeElement.id), "in-Tup");
+  await page.context().close();
+});
+
+// Variants of a class of 300 (seed 7): a lathe whose actual performance
+// shows 0,0166 for a nominal 0,02, and one whose actual performance shows
+// 0,0090; and the texts of a variant as tpm-calc --variant prints them.
+const LATHE = "1G4-Y7G-D08";
+const HALF_UNIT = "1ZK-DCG-W0A";
+
+function variantResults(code) {
+  const run = spawnSync(NATIVE, ["--variant", code, "--separator", ","], { encoding: "utf8" });
+  assert.equal(run.status, 0, run.stderr);
+  const [header, row] = run.stdout.trim().split("\n").map((line) => line.split(";"));
+  const at = header.indexOf("outcome") + 1;
+  return row.slice(at, at + INDICATORS.length).map((text) => text.trim());
+}
+
+const indexOf = (name) => INDICATORS.findIndex((indicator) => indicator.name === name);
+
+async function checkVariant(code, change) {
+  const page = await checkPage({ query: `?kod=${code}` });
+  const results = variantResults(code);
+  for (const [name, text] of Object.entries(change)) results[indexOf(name)] = text;
+  const marks = await checkResults(page, results);
+  return { page, marks };
+}
+
+// Each case: a variant (or example A), results changed from its key, and
+// the marks and texts the page shows for them.
+const RULE_CASES = [
+  // The careful student: 0,0166 / 0,02 is 0,83, right beside the key's 0,8289.
+  { code: LATHE, change: { PerformanceUse: "0,8300" }, right: true },
+  { code: LATHE, change: { PerformanceUse: "0,8310" }, wrong: "PerformanceUse",
+    numbers: "0,0166 / 0,02 = 0,8300 (přesně, bez zaokrouhlování mezivýsledků, 0,8289)" },
+  // Both ends of half a unit, as Moodle takes them.
+  { code: HALF_UNIT, change: { ActualPerformance: "0,00905" }, right: true },
+  { code: HALF_UNIT, change: { ActualPerformance: "0,00895" }, right: true },
+  // Example A's averages instead of the product, and per cent with a "%".
+  { code: "A", change: { OverallEffectiveness: "0,9092" }, wrong: "OverallEffectiveness", slip: /průměr čtyř poměrů/ },
+  { code: "A", change: { OverallEffectiveness: "0,8839" }, wrong: "OverallEffectiveness", slip: /průměr tří činitelů/ },
+  { code: "A", change: { OverallEffectiveness: "0,7778", MaintenanceEffectiveness: "0,6806" },
+    wrong: "OverallEffectiveness", slip: /záměna s ukazatelem/ },
+  { code: "A", change: { OverallEffectiveness: "68,06 %" }, wrong: "OverallEffectiveness", slip: /v procentech/,
+    hint: /Znak % sem nepatří.*0,6806/ },
+  { code: "A", change: { NetProductionValue: "122 500" }, right: true },
+  { code: "A", change: { OperatingTimeUse: "0,88" }, wrong: "OperatingTimeUse", slip: /zaokrouhleno jen na 2 desetinná místa/ },
+  { code: "A", change: { ActualPerformance: "0,4504" }, wrong: "ActualPerformance", slip: /useknuto na 4 desetinná místa/ },
+];
+
+test("the rule of a right answer: the careful student, half a unit, the slips named", async () => {
+  for (const c of RULE_CASES) {
+    const label = `${c.code} ${JSON.stringify(c.change)}`;
+    let page;
+    let marks;
+    if (c.code === "A") {
+      page = await checkPage();
+      await fillShift(page, EXAMPLE_A.texts);
+      const results = EXAMPLE_A.expected.map((text) => text.trim());
+      for (const [name, text] of Object.entries(c.change)) results[indexOf(name)] = text;
+      marks = await checkResults(page, results);
+    } else {
+      ({ page, marks } = await checkVariant(c.code, c.change));
+    }
+    if (c.right) {
+      assert.deepEqual(marks, INDICATORS.map(() => "right"), label);
+    } else {
+      assert.equal(marks[indexOf(c.wrong)], "wrong", label);
+      assert.match(await page.textContent("#explanation-heading"), /^První chyba/, label);
+      if (c.numbers) assert.equal(await page.textContent("#formula-numbers"), c.numbers, label);
+      if (c.slip) assert.match(await page.textContent(`#mark-${c.wrong}`), c.slip, label);
+      if (c.hint) assert.match(await page.textContent("#mistake"), c.hint, label);
+    }
+    assert.deepEqual(page.errors, [], label);
+    await page.context().close();
+  }
+});
+
+test("any typed text is marked within 50 ms, whatever its exponent or length", async () => {
+  const page = await checkPage();
+  await fillShift(page, EXAMPLE_A.texts);
+  const results = EXAMPLE_A.expected.map((text) => text.trim());
+  for (const [index, { name }] of INDICATORS.entries()) await page.fill(`#res-${name}`, results[index]);
+  for (const text of ["1E999999999", "1E-999999999", "1E99999999999999999999", "9".repeat(100000), `0,${"3".repeat(100000)}E99999`, "x".repeat(100000)]) {
+    await page.fill("#res-OverallEffectiveness", text);
+    const took = await page.evaluate(() => {
+      const start = performance.now();
+      document.getElementById("submit").click();
+      return performance.now() - start;
+    });
+    assert.ok(took < 50, `${text.slice(0, 20)}…: ${took} ms`);
+    assert.match(await page.textContent("#status"), /^Správně 10 z 11\. První chyba: Celková efektivita/);
+  }
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test("a refused variant asks first whether the indicators can be computed", async () => {
+  const page = await checkPage();
+  const entries = [...EXAMPLE_A.texts];
+  entries[INPUTS.findIndex(({ name }) => name === "Wjm")] = "0";
+  await fillShift(page, entries);
+  await page.click("#submit");
+  assert.equal(await page.isVisible("#refusal-part"), true);
+  assert.match(await page.textContent("#refusal-question"), /^Lze pro tyto hodnoty ukazatele spočítat\?/);
+  assert.match(await page.textContent("#status"), /Vyberte odpověď/);
+  await page.check('#refusal-choices label:has-text("Ano") input');
+  await page.click("#submit");
+  assert.match(await page.textContent("#status"), /^Špatně\. .*Wjm je nulová/);
+  await page.check('#refusal-choices label:has-text("Wjm") input');
+  await page.click("#submit");
+  assert.match(await page.textContent("#status"), /^Správně\. /);
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
