@@ -223,6 +223,9 @@ long PeakMebibytes(const std::string& command) {
 // student twice, and the results are written without holding the class's
 // rows, within the manual's bound.
 TEST_F(OnePipeline, AClassIsBoundedInSizeAndMemory) {
+  // Ten thousand students take minutes under the emulator; the native and
+  // sanitized runs of the same code check the bound.
+  if (TPM_CALC_EMULATED) GTEST_SKIP() << "a class of the largest size is not run under the emulator";
   constexpr int kLargest = 10000;
   {
     std::ofstream list(Path("large.csv"));
