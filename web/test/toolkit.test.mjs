@@ -124,6 +124,8 @@ test("a dropped Windows-1250 file: key and worksheet as the native program makes
   // tpm-calc's note on the encoding, as it writes it for a Czech user.
   assert.match(await page.textContent("#notes"),
     /^tpm-calc: vstup není v UTF-8; čte se jako Windows-1250 \(jiné kódování zvolte přepínačem --encoding\)\n/);
+  // The option it names is said by the page's own field for it.
+  assert.match(await page.textContent("#notes"), /\(--encoding je na této stránce pole „Kódování souboru“\.\)\n$/);
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
@@ -141,14 +143,14 @@ test("results as CSV, generated shifts used as the input, a failure told with tp
   await page.click("#use-generated");
   assert.match(await page.textContent("#file-chosen"), /smeny\.csv/);
   assert.match(await make(page, "csv"), /^Výsledky jsou hotové/);
-  assert.match(await page.textContent("#text-preview"), /refused/);
+  assert.match(await page.textContent("#text-preview"), /^Směna;Kód;Výsledek;[^]*;odmítnuto;/);
   const [download] = await Promise.all([page.waitForEvent("download"), page.click("#download")]);
   assert.equal(download.suggestedFilename(), "vysledky.csv");
   // A record with an error gives no key: tpm-calc stops and says why.
   const wrong = path.join(work, "chyba.csv");
   fs.writeFileSync(wrong, "Směna;Tpcs;Torg;Tosob;Tpu;Tup;Tps;Ttp;Wjm;Qh;Zchyb;Znab;CV\nA;x;1;1;1;1;1;1;1;1;1;1;1\n");
   await dropFile(page, wrong);
-  assert.match(await make(page, "key"), /^Nepodařilo se \(tpm-calc skončil se stavem 2\)/);
+  assert.match(await make(page, "key"), /^Nepodařilo se; důvod je v poznámkách/);
   assert.ok(await page.isVisible("#notes"));
   assert.match(await page.textContent("#notes"), /^tpm-calc: /);
   assert.equal(await page.isVisible("#result-part"), false);
