@@ -199,11 +199,11 @@ test("a class list: all documents in one click, each and as one ZIP, the seed ke
   const page = await teacherPage();
   await dropFile(page, list);
   await page.check("#class-list");
-  assert.match(await page.textContent("#seed-hint"), /^Stejné semínko dá stejné varianty/);
+  assert.match(await page.textContent("#seed-hint"), /^Seed je číslo, ze kterého generátor směny vylosuje: stejný seed dá stejné varianty/);
   await page.fill("#seed", "7");
   await page.fill("#refused", "1");
   assert.match(await make(page, "all"), /^Všechny dokumenty jsou hotové/);
-  assert.match(await page.textContent("#seed-used"), /^Použité semínko: 7\. Se stejným semínkem a seznamem/);
+  assert.match(await page.textContent("#seed-used"), /^Použitý seed: 7\. Se stejným seedem a seznamem/);
   const files = { worksheet: "pracovni-list.html", key: "klic.html", moodle: "kviz.xml", report: "podklady.html", csv: "vysledky.csv" };
   const args = ["--separator", ",", "--class", list, "--seed", "7", "--refused", "1"];
   for (const [option, file] of Object.entries(files)) args.push(`--${option}`, path.join(work, `native-${file}`));
@@ -254,7 +254,7 @@ test("the seed is shown from the first visit and remembered", async () => {
   assert.match(await make(page, "generate"), /^Směny jsou vygenerované/);
   const used = await page.inputValue("#seed");
   assert.match(used, /^\d+$/);
-  assert.equal(await page.textContent("#seed-used"), `Použité semínko: ${used}. Se stejným semínkem vzniknou znovu tytéž varianty.`);
+  assert.equal(await page.textContent("#seed-used"), `Použitý seed: ${used}. Se stejným seedem vzniknou znovu tytéž varianty.`);
   await page.reload();
   assert.equal(await page.inputValue("#seed"), used);
   await page.context().close();
