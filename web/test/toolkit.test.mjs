@@ -205,18 +205,15 @@ test("a class list: all documents in one click, each and as one ZIP, the seed ke
   assert.match(await make(page, "all"), /^Všechny dokumenty jsou hotové/);
   assert.match(await page.textContent("#seed-used"), /^Použitý seed: 7\. Se stejným seedem a seznamem/);
   const files = { worksheet: "pracovni-list.html", key: "klic.html", moodle: "kviz.xml", report: "podklady.html", csv: "vysledky.csv" };
-  const args = ["--separator", ",", "--class", list, "--seed", "7", "--refused", "1"];
+  // The page's own address for the QR codes, and the results in Czech.
+  const args = ["--separator", ",", "--class", list, "--seed", "7", "--refused", "1",
+    "--site", `${site.server.url}kontrola.html`, "--language", "cs"];
   for (const [option, file] of Object.entries(files)) args.push(`--${option}`, path.join(work, `native-${file}`));
   const run = spawnSync(NATIVE, args, { env: { PATH: process.env.PATH, LANG: "C.UTF-8" } });
   assert.equal(run.status, 0, run.stderr.toString());
   const native = (file) => fs.readFileSync(path.join(work, `native-${file}`));
-  // The same bytes as the native run's, the worksheet's QR codes aside (the
-  // browser's build has no QR library).
-  const same = (bytes, file) => {
-    const withoutQr = (text) => text.replace(/<svg[^]*?<\/svg>/g, "");
-    return file === files.worksheet ? withoutQr(bytes.toString("utf8")) === withoutQr(native(file).toString("utf8"))
-      : bytes.equals(native(file));
-  };
+  // The same bytes as the native run's, the worksheet's QR codes included.
+  const same = (bytes, file) => bytes.equals(native(file));
   assert.ok(same(Buffer.from(await page.$eval("#preview", (frame) => frame.srcdoc)), files.worksheet), "the preview");
   // One download each, as the native run wrote them.
   const buttons = await page.$$("#downloads button");
