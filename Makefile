@@ -183,7 +183,7 @@ bench-startup: bench-deps build
 # not Debian's), the panels generated from the window layouts, the font.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 
-web: web-deps
+web: web-deps web/node_modules/.package-lock.json
 	$(WEB_ENV) cmake --preset web
 	$(WEB_ENV) cmake --build --preset web -j $(JOBS)
 	node web/tools/build-site.mjs build-web/core/web/tpm-core.js build-web/site

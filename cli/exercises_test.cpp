@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "testing/shell_run.h"
@@ -152,7 +153,7 @@ TEST_F(ClassOf30, TheKeyAndTheMoodleQuestionsAgreeWithTheResults) {
     EXPECT_EQ(key.str().compare(key.str().find("</td>", row) + 5, cells.size(), cells), 0) << record[1];
   }
   // The key lists them again by code.
-  EXPECT_NE(key.str().find("Podle kódu zadání"), std::string::npos);
+  EXPECT_NE(key.str().find("Podle kódu varianty"), std::string::npos);
 }
 
 // Names that could break the XML, the CDATA, a Cloze question or a
@@ -166,7 +167,9 @@ TEST_F(ClassOf30, NamesAreTextEverywhere) {
   ASSERT_EQ(results.size(), 4u);
   EXPECT_EQ(results[3][0], "'=1+1");
   ASSERT_EQ(TpmCalc("-s , --class " + Path("studenti.csv") + " --moodle " + Path("quiz.xml")).status, 0);
-  ASSERT_EQ(TpmCalc("-s , --class " + Path("studenti.csv") + " --worksheet " + Path("sheet.html")).status, 0);
+  ASSERT_EQ(TpmCalc("-s , --class " + Path("studenti.csv") + " --site https://example.edu/tpm/ --worksheet " +
+                    Path("sheet.html")).status,
+            0);
   const ProgramRun parsed = tpm::test::Shell(
       "python3 -c 'import sys,xml.etree.ElementTree as E\n"
       "E.parse(sys.argv[2])\n"
@@ -181,9 +184,64 @@ TEST_F(ClassOf30, NamesAreTextEverywhere) {
 
 TEST(Variant, ACodeMistypedOrFromANewerGeneratorIsRefused) {
   EXPECT_EQ(TpmCalc("--variant 1BS-TJD-MRB").status, 2);
-  const ProgramRun newer = TpmCalc("--variant 900-000-00Q");
+  const ProgramRun newer = TpmCalc("--variant 920-000-007");
   EXPECT_EQ(newer.status, 2);
   EXPECT_NE(newer.output.find("generator version 9"), std::string::npos) << newer.output;
+}
+
+// Generated shifts edited in a spreadsheet: a record whose entries are no
+// longer its code's shift has "upraveno" in place of the code on the
+// worksheet and the key, no link to the check page, and a note; the others
+// keep their codes, blanks around an entry aside.
+TEST_F(ClassOf30, AnEditedShiftKeepsNoCode) {
+  const ProgramRun generated = TpmCalc("-s , --generate 3");
+  ASSERT_EQ(generated.status, 0);
+  std::vector<std::string> lines = Split(generated.output, '\n');
+  const std::vector<std::string> second = Split(lines[2], ';');
+  // Tpcs of the second shift one less; the third's between blanks.
+  const std::size_t tpcs = lines[2].find(';', lines[2].find(';') + 1) + 1;
+  lines[2].replace(tpcs, second[2].size(), std::to_string(std::stol(second[2]) - 1));
+  lines[3].insert(lines[3].find(';', lines[3].find(';') + 1) + 1, " ");
+  {
+    std::ofstream edited(Path("smeny.csv"));
+    for (const std::string& line : lines) edited << line << "\n";
+  }
+  for (const std::string& page : {std::string("--key ") + Path("k.html"),
+                                  "--site https://example.edu/tpm/ --worksheet " + Path("k.html")}) {
+    SCOPED_TRACE(page);
+    const ProgramRun run = TpmCalc("-s , " + page + " " + Path("smeny.csv"));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.output.find("the record on line 3 has the variant code " + second[1] +
+                              ", but its entries differ from that code's shift"),
+              std::string::npos)
+        << run.output;
+    std::stringstream html;
+    html << std::ifstream(Path("k.html")).rdbuf();
+    EXPECT_EQ(html.str().find(second[1]), std::string::npos);
+    EXPECT_NE(html.str().find("<span class=\"code\">upraveno</span>") + html.str().find("<td class=\"code\">upraveno</td>"),
+              2 * std::string::npos);
+    EXPECT_NE(html.str().find(Split(lines[1], ';')[1]), std::string::npos);
+    EXPECT_NE(html.str().find(Split(lines[3], ';')[1]), std::string::npos);
+  }
+}
+
+// The results in Czech when asked, for a teacher's spreadsheet; in the
+// names in code by default, for scripts.
+TEST_F(ClassOf30, ResultsInCzechWhenAsked) {
+  for (const auto& [option, header, refused] :
+       {std::tuple{"", "Jméno;Kód;outcome;ProductiveTime;", ";refused;"},
+        std::tuple{"--language cs", "Jméno;Kód;Výsledek;Produktivní čas směny;", ";odmítnuto;"}}) {
+    SCOPED_TRACE(option);
+    const ProgramRun run = tpm::test::Shell(std::string(TPM_CALC_COMMAND) + " -s , --class " + Path("studenti.csv") +
+                                            " --seed 7 --refused 2 " + option + " 2>/dev/null");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_TRUE(run.output.starts_with(header)) << run.output.substr(0, 200);
+    std::size_t count = 0;
+    for (std::size_t at = run.output.find(refused); at != std::string::npos; at = run.output.find(refused, at + 1)) {
+      ++count;
+    }
+    EXPECT_EQ(count, 2u);
+  }
 }
 
 }  // namespace

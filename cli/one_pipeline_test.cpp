@@ -112,7 +112,7 @@ TEST_F(OnePipeline, TheFaultsOfTheDetourThroughCsvText) {
       // 1. --generate with -d , writes CSV that reads back: "0,023" is quoted.
       {"generated CSV with -d , and -s ,", "file",
        "tpm-calc --generate 3 --seed 1 -s , -d , > g.csv && tpm-calc -s , -d , g.csv", 0,
-       {"Směna 1,1BS-TJD-MRA,ok,", "Směna 3,"}, {"error"}, {}, {}},
+       {"Směna 1,23F-7A9-PKK,ok,", "Směna 3,"}, {"error"}, {}, {}},
       {"generated CSV with -d , and -s ,", "file", "tpm-calc --generate 2 --seed 1 -s , -d , | tpm-calc -s , -d , --key k.html", 0,
        {}, {"error"}, {}, {}},
       {"a class's results with -d , and -s ,", "made", "tpm-calc --class tc.csv --seed 1 -s , -d ,", 0,
@@ -140,7 +140,7 @@ TEST_F(OnePipeline, TheFaultsOfTheDetourThroughCsvText) {
       {"standard output appended to standard input", "made", "tpm-calc -s , --class - < t.csv >> t.csv", 2,
        {"standard output is the same file as standard input"}, {}, {"t.csv"}, {}},
       {"a page over the input", "file", "tpm-calc -s , --key s.csv s.csv", 2, {"s.csv is the input file"}, {}, {"s.csv"}, {}},
-      {"a page over the input", "made", "tpm-calc -s , --class t.csv --worksheet t.csv", 2, {"t.csv is the input file"}, {},
+      {"a page over the input", "made", "tpm-calc -s , --class t.csv --site https://example.edu/tpm/ --worksheet t.csv", 2, {"t.csv is the input file"}, {},
        {"t.csv"}, {}},
       {"the results CSV over the input beside a page", "file", "tpm-calc -s , --key k.html --csv s.csv s.csv", 2,
        {"s.csv is the input file"}, {}, {"s.csv"}, {"k.html"}},
@@ -176,12 +176,14 @@ TEST_F(OnePipeline, TheFaultsOfTheDetourThroughCsvText) {
 // from one drawing; none is written unless all are.
 TEST_F(OnePipeline, AllOfAClassInOneRun) {
   const std::string options = "-s , --class t.csv --seed 7 --refused 1";
-  const ProgramRun all = Run("tpm-calc " + options + " -w all-w.html -k all-k.html -m all-m.xml -r all-r.html --csv all-c.csv");
+  const ProgramRun all = Run("tpm-calc " + options +
+                             " --site https://example.edu/tpm/ -w all-w.html -k all-k.html -m all-m.xml -r all-r.html "
+                             "--csv all-c.csv");
   ASSERT_EQ(all.status, 0) << all.output;
   const struct {
     const char* option;
     const char* all;
-  } documents[] = {{"-w", "all-w.html"}, {"-k", "all-k.html"}, {"-m", "all-m.xml"}, {"-r", "all-r.html"}, {"--csv", "all-c.csv"}};
+  } documents[] = {{"--site https://example.edu/tpm/ -w", "all-w.html"}, {"-k", "all-k.html"}, {"-m", "all-m.xml"}, {"-r", "all-r.html"}, {"--csv", "all-c.csv"}};
   for (const auto& document : documents) {
     SCOPED_TRACE(document.option);
     ASSERT_EQ(Run("tpm-calc " + options + " " + document.option + " one").status, 0);
@@ -195,9 +197,10 @@ TEST_F(OnePipeline, AllOfAClassInOneRun) {
   // A key by name and again by code, listing every student twice.
   const std::string key = Contents(Path("all-k.html"));
   EXPECT_EQ(Occurrences(key, "Alice Nová (1)"), 2u);
-  EXPECT_EQ(Occurrences(key, "<h2>Podle kódu zadání</h2>"), 1u);
+  EXPECT_EQ(Occurrences(key, "<h2>Podle kódu varianty</h2>"), 1u);
   // One document that cannot be written: none of them is.
-  const ProgramRun failed = Run("tpm-calc " + options + " -k new-k.html -w no/such/folder/w.html");
+  const ProgramRun failed =
+      Run("tpm-calc " + options + " -k new-k.html --site https://example.edu/tpm/ -w no/such/folder/w.html");
   EXPECT_EQ(failed.status, 2);
   EXPECT_FALSE(std::filesystem::exists(Path("new-k.html")));
   const ProgramRun twice = Run("tpm-calc " + options + " -k a.html --key b.html");

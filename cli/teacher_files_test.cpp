@@ -11,6 +11,7 @@
 #include <fstream>
 #include <numeric>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -258,3 +259,79 @@ TEST_F(TeacherFiles, AWorksheetOrKeyTakesNoErrorRecord) {
 }
 
 }  // namespace
+
+// Class lists as LibreOffice Calc saves them and as Moodle exports its
+// participants: each student is paired with the same variant whatever the
+// delimiter and encoding, by the names of the columns; a list that names
+// no name column stops the run and says what it looked for.
+TEST_F(TeacherFiles, AClassListIsReadByItsColumnNames) {
+  const std::filesystem::path moodle = std::filesystem::path(TPM_FIXTURES_DIR) / "moodle";
+  const std::vector<std::string> kTrida = {"Šárka Veselá (A24101)", "Čeněk Šťastný (A24102)",
+                                           "Řehoř Žák (A24103)", "Žofie Čížková (A24104)"};
+  struct Case {
+    std::filesystem::path file;
+    std::vector<std::string> names;  // the results' first column; empty when the run stops
+    std::vector<std::string> notes;  // pieces of standard error, in order
+  };
+  const Case cases[] = {
+      {kTeacher / "trida_strednik_cp1250.csv", kTrida, {"not UTF-8; read as Windows-1250"}},
+      {kTeacher / "trida_carka_utf8.csv", kTrida, {"separated by \",\""}},
+      {kTeacher / "trida_tabulator_utf8.csv", kTrida, {"separated by a tab"}},
+      // One row pasted from a Windows-1250 list: read line by line, no name moves.
+      {kTeacher / "trida_smisena.csv", kTrida, {"UTF-8 except on lines 5, which are read as Windows-1250"}},
+      {kTeacher / "prijmeni_jmeno_carka_utf8.csv", {"Veselá Šárka", "Šťastný Čeněk"}, {"left out: 2 \"Třída\""}},
+      {kTeacher / "jmenovci_strednik_utf8.csv",
+       {"Jiří Novák (řádek 2)", "Eva Nová", "Jiří Novák (řádek 4)"},
+       {"\"Jiří Novák\" more than once without a student number (rows 2, 4)"}},
+      {moodle / "participants.csv",
+       {"Bořivoj Dvořák (A24102)", "Ludmila Hůlková (A24110)", "Eliška Kučerová (A24105)", "Jiří Novák (A24107)",
+        "Jiří Novák (A24108)"},
+       {"separated by \",\"", "left out: 4 \"Email address\", 5 \"Groups\""}},
+      {moodle / "participants-identity-email-only.csv",
+       {"Bořivoj Dvořák", "Ludmila Hůlková", "Eliška Kučerová", "Jiří Novák (řádek 5)", "Jiří Novák (řádek 6)"},
+       {"(rows 5, 6)"}},
+      {kTeacher / "bez_zahlavi_strednik_utf8.csv", {},
+       {"first row (\"Šárka Veselá\") names no column of names", "\"Jméno a příjmení\"", "\"First name\"",
+        "\"Osobní číslo\""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.filename().string());
+    std::string errors;
+    const ProgramRun run = Run("-s , --seed 7 --class", c.file, &errors);
+    std::size_t at = 0;
+    for (const std::string& note : c.notes) {
+      at = errors.find(note, at);
+      EXPECT_NE(at, std::string::npos) << note << "\n" << errors;
+      if (at == std::string::npos) break;
+    }
+    if (c.names.empty()) {
+      EXPECT_EQ(run.status, 2);
+      EXPECT_EQ(run.output, "");
+      continue;
+    }
+    ASSERT_EQ(run.status, 0) << errors;
+    std::vector<std::string> names;
+    std::vector<std::string> codes;
+    std::istringstream lines(run.output);
+    std::string line;
+    std::getline(lines, line);  // the header
+    while (std::getline(lines, line) && names.size() < c.names.size()) {
+      names.push_back(line.substr(0, line.find(';')));
+      codes.push_back(line.substr(line.find(';') + 1, 11));
+    }
+    EXPECT_EQ(names, c.names);
+    // The same seed gives the same variants in the same order, whatever the file's form.
+    const std::string firstCodes[] = {"24H-8PV-HR9", "253-9RY-D5B"};  // seed 7
+    EXPECT_EQ(codes[0], firstCodes[0]);
+    EXPECT_EQ(codes[1], firstCodes[1]);
+  }
+}
+
+// The results follow the class list's line ends.
+TEST_F(TeacherFiles, ClassResultsFollowTheListsLineEnds) {
+  const ProgramRun crlf = Run("-s , --class", Write("crlf.csv", "Jméno a příjmení;Číslo\r\nEva Nová;1\r\n"));
+  ASSERT_EQ(crlf.status, 0);
+  EXPECT_NE(crlf.output.find("\r\nEva Nová (1);"), std::string::npos) << crlf.output;
+  const ProgramRun lf = Run("-s , --class", Write("lf.csv", "Jméno a příjmení;Číslo\nEva Nová;1\n"));
+  EXPECT_EQ(lf.output.find('\r'), std::string::npos);
+}

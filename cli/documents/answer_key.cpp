@@ -21,7 +21,7 @@ table { border-collapse: collapse; width: 100%; table-layout: fixed; }
 th:first-child { width: 16%; }
 thead { display: table-header-group; }
 tr { break-inside: avoid; page-break-inside: avoid; }
-th { background: $head; font-size: 8pt; font-weight: bold; text-align: left; vertical-align: bottom; padding: 0.6mm 1mm; line-height: 1.1; }
+th { background: $head; font-size: 8pt; font-weight: bold; text-align: left; vertical-align: bottom; padding: 0.6mm 1mm; line-height: 1.1; overflow-wrap: anywhere; hyphens: auto; }
 td { padding: 0.35mm 1mm; border-bottom: 0.2mm solid $rule; line-height: 1.2; }
 td.result { font-family: $mono; white-space: pre-wrap; overflow-wrap: anywhere; text-align: right; }
 td.label { font-weight: bold; overflow-wrap: anywhere; }
@@ -41,12 +41,23 @@ constexpr std::string_view kTop = R"(<h1>Klíč správných odpovědí</h1>
 )";
 
 
-void AppendColumnHeads(std::string& out, bool codes) {
-  out += codes ? "<thead><tr><th>Směna</th><th class=\"code\">Kód</th>" : "<thead><tr><th>Směna</th>";
+// The label column's head: its name as the input gives it ("Jméno" for a
+// class), or "Směna".
+std::string LabelHead(const ShiftColumns& table) {
+  const std::string& name = table.LabelColumnName();
+  return table.HasLabels() && !name.empty() && name != "Label" ? name : std::string("Směna");
+}
+
+// The heads of the columns: the label's, the code's, then each indicator with
+// its unit in brackets unless its name ends with the unit already ("… v Kč").
+void AppendColumnHeads(std::string& out, bool codes, std::string_view label) {
+  out += "<thead><tr><th>" + HtmlText(label) + "</th>";
+  if (codes) out += "<th class=\"code\">Kód varianty</th>";
   for (Indicator indicator : AllOf<Indicator>()) {
+    const std::string_view name = kIndicators[indicator].Name();
     const std::string_view unit = kIndicators[indicator].unit;
-    out += "<th>" + HtmlText(kIndicators[indicator].Name()) + (unit.empty() ? "" : " [" + HtmlText(unit) + "]") +
-           "</th>";
+    const bool unitShown = unit.empty() || name.ends_with(" " + std::string(unit));
+    out += "<th>" + HtmlText(name) + (unitShown ? "" : " [" + HtmlText(unit) + "]") + "</th>";
   }
   out += "</tr></thead>\n<tbody>\n";
 }
@@ -55,7 +66,9 @@ void AppendColumnHeads(std::string& out, bool codes) {
 // Without codes, the row starts after its label, which the caller writes.
 std::string Row(const Shift& shift, const ShiftOutcome& outcome, bool codes) {
   std::string out = codes ? "<tr><td class=\"label\">" + HtmlText(ShiftTitle(shift)) + "</td>" : std::string("</td>");
-  if (codes) out += "<td class=\"code\">" + HtmlText(shift.code) + "</td>";
+  // An edited shift's code would rebuild another shift: it is not printed.
+  const bool edited = shift.entriesMatchCode == false;
+  if (codes) out += "<td class=\"code\">" + HtmlText(edited ? std::string(kEditedCode) : shift.code) + "</td>";
   constexpr std::string_view kAcross = " colspan=\"11\"";
   if (const auto* texts = std::get_if<IndicatorTexts>(&outcome)) {
     for (const std::string& text : *texts) out += "<td class=\"result\">" + HtmlText(text) + "</td>";
@@ -82,7 +95,7 @@ class AnswerKey : public ShiftDocument {
 
   void Add(std::string& out, const Shift& shift, const ShiftOutcome& outcome, const CalculatorState& /*state*/,
            const ShiftColumns& table) override {
-    if (!std::exchange(started_, true)) Start(out, table.HasCodes());
+    if (!std::exchange(started_, true)) Start(out, table);
     if (codes_) {
       out += Row(shift, outcome, true);
       return;
@@ -93,8 +106,8 @@ class AnswerKey : public ShiftDocument {
   }
 
   void BeginByCode(std::string& out) override {
-    out += "</tbody>\n</table>\n<h2>Podle kódu zadání</h2>\n<table>\n";
-    AppendColumnHeads(out, true);
+    out += "</tbody>\n</table>\n<h2>Podle kódu varianty</h2>\n<table>\n";
+    AppendColumnHeads(out, true, label_);
   }
 
   void AddByCode(std::string& out, const Shift& shift, const ShiftOutcome& outcome) override {
@@ -102,7 +115,7 @@ class AnswerKey : public ShiftDocument {
   }
 
   void End(std::string& out, const ShiftColumns& table, long shifts) override {
-    if (!std::exchange(started_, true)) Start(out, table.HasCodes());
+    if (!std::exchange(started_, true)) Start(out, table);
     const std::string across = codes_ ? "13" : "12";
     if (shifts == 0) out += "<tr><td colspan=\"" + across + "\">" + std::string(kNoShifts) + "</td></tr>\n";
     out += "</tbody>\n</table>\n";
@@ -110,15 +123,17 @@ class AnswerKey : public ShiftDocument {
   }
 
  private:
-  void Start(std::string& out, bool codes) {
-    codes_ = codes;
+  void Start(std::string& out, const ShiftColumns& table) {
+    codes_ = table.HasCodes();
+    label_ = LabelHead(table);
     out += kTop;
-    AppendColumnHeads(out, codes);
+    AppendColumnHeads(out, codes_, label_);
   }
 
   bool byCodeToo_;
   bool started_ = false;
   bool codes_ = false;
+  std::string label_;
 };
 
 }  // namespace

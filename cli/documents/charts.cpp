@@ -115,7 +115,7 @@ std::array<LossPart, 14> LossParts(const CalculatorState& state) {
   return {{
       {named(Tpcs, kInputs[Tpcs].Name()), 0, input(Tpcs), Kind::Whole},
       {named(Torg, "organizační prostoje"), 0, input(Torg), Kind::Planned},
-      {named(Tosob, "odpočinek a osobní potřeby"), input(Torg), input(Tosob), Kind::Planned},
+      {named(Tosob, "odpočinek a osobní potřeba"), input(Torg), input(Tosob), Kind::Planned},
       {std::string(kIndicators[ProductiveTime].Name()), productiveStart, indicator(ProductiveTime), Kind::Remaining},
       {named(Tpu, "preventivní údržba"), productiveStart, input(Tpu), Kind::Planned},
       {named(Tup, loss(1)), productiveStart + input(Tpu), input(Tup), Kind::BigLoss},

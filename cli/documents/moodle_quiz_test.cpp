@@ -31,10 +31,43 @@ TEST(MoodleQuiz, OnlyTheEscapesMoodleReadsAreWritten) {
   EXPECT_EQ(ClozeText("C:\\TPM"), "C:&#92;TPM");
 }
 
-TEST(Worksheet, TheCheckLinkStandsUnderTheSiteOrAlone) {
-  EXPECT_EQ(CheckLink("", "1BS-TJD-MRA"), "kontrola.html?kod=1BS-TJD-MRA");
-  EXPECT_EQ(CheckLink("https://x.cz/tpm", "1BS-TJD-MRA"), "https://x.cz/tpm/kontrola.html?kod=1BS-TJD-MRA");
-  EXPECT_EQ(CheckLink("https://x.cz/tpm/", "1BS-TJD-MRA"), "https://x.cz/tpm/kontrola.html?kod=1BS-TJD-MRA");
+// What a teacher gives for --site, the folder or the check page's own
+// address: the link is the same; anything else is refused.
+TEST(Worksheet, TheCheckLinkStandsUnderTheSiteWhateverAddressIsGiven) {
+  struct Case {
+    std::string address;
+    std::optional<std::string> site;
+  };
+  const Case cases[] = {
+      {"https://x.cz/tpm", "https://x.cz/tpm/"},
+      {"https://x.cz/tpm/", "https://x.cz/tpm/"},
+      {"https://x.cz/tpm/kontrola.html", "https://x.cz/tpm/"},
+      {"https://x.cz", "https://x.cz/"},
+      {"http://127.0.0.1:8080/site/", "http://127.0.0.1:8080/site/"},
+      {"https://x.cz/~ucitel/tpm%20web/", "https://x.cz/~ucitel/tpm%20web/"},
+      {"https://", std::nullopt},
+      {"https:///tpm/", std::nullopt},
+      {"https://x.cz/tpm/?a=1", std::nullopt},
+      {"https://x.cz/tpm/#kontrola", std::nullopt},
+      {"https://x.cz/tp m/", std::nullopt},
+      {"https://x.cz/tpm/\n", std::nullopt},
+      {"https://x.cz/\"onload=\"", std::nullopt},
+      {"https://x.cz:80a/", std::nullopt},
+      {"https://x.cz/škola/", std::nullopt},
+      {"ftp://x.cz/", std::nullopt},
+      {"kontrola.html", std::nullopt},
+      {"example.edu/tpm/", std::nullopt},
+      // The longest site whose links a QR code of the worksheet holds, and one character more.
+      {"https://x.cz/" + std::string(kMaxCheckLinkBytes - kCheckLinkTailBytes - 14, 'a') + "/",
+       "https://x.cz/" + std::string(kMaxCheckLinkBytes - kCheckLinkTailBytes - 14, 'a') + "/"},
+      {"https://x.cz/" + std::string(kMaxCheckLinkBytes - kCheckLinkTailBytes - 13, 'a') + "/", std::nullopt},
+      {"https://x.cz/" + std::string(2924, 'a'), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    EXPECT_EQ(CheckSite(c.address), c.site);
+  }
+  EXPECT_EQ(CheckLink("https://x.cz/tpm/", "23F-7A9-PKK"), "https://x.cz/tpm/kontrola.html?kod=23F-7A9-PKK");
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 
 namespace tpm::cli {
 
-std::vector<std::string> OutcomeFields(const ShiftOutcome& outcome) {
-  std::vector<std::string> fields{std::string(NameOf(KindOf(outcome)))};
+std::vector<std::string> OutcomeFields(const ShiftOutcome& outcome, ResultsLanguage language) {
+  const OutcomeKind kind = KindOf(outcome);
+  std::vector<std::string> fields{
+      std::string(language == ResultsLanguage::Czech ? kCzechOutcomeNames[kind] : NameOf(kind))};
   for (std::string& text : OutcomeTexts(outcome)) fields.push_back(std::move(text));
   return fields;
 }
@@ -21,9 +23,11 @@ std::string SpreadsheetSafeText(std::string_view text) {
   return (formula ? "'" : "") + std::string(text);
 }
 
-std::vector<std::string_view> IndicatorColumnNames() {
+std::vector<std::string_view> IndicatorColumnNames(ResultsLanguage language) {
   std::vector<std::string_view> names;
-  for (Indicator indicator : AllOf<Indicator>()) names.push_back(kIndicators[indicator].name);
+  for (Indicator indicator : AllOf<Indicator>()) {
+    names.push_back(language == ResultsLanguage::Czech ? kIndicators[indicator].Name() : kIndicators[indicator].name);
+  }
   return names;
 }
 
@@ -31,14 +35,14 @@ namespace {
 
 class OutcomeCsv : public ShiftDocument {
  public:
-  explicit OutcomeCsv(char delimiter) : delimiter_(delimiter) {}
+  OutcomeCsv(char delimiter, ResultsLanguage language) : delimiter_(delimiter), language_(language) {}
 
   void TakeForm(const TextForm& form) override { form_ = form; }
 
   void Add(std::string& out, const Shift& shift, const ShiftOutcome& outcome, const CalculatorState& /*state*/,
            const ShiftColumns& table) override {
     WriteHeaderOnce(out, table);
-    std::vector<std::string> fields = OutcomeFields(outcome);
+    std::vector<std::string> fields = OutcomeFields(outcome, language_);
     // The indicator texts are numbers, which a spreadsheet reads as such.
     if (!std::holds_alternative<IndicatorTexts>(outcome)) fields.back() = SpreadsheetSafeText(fields.back());
     // Until a record settles whether there are labels, the records before it
@@ -77,8 +81,8 @@ class OutcomeCsv : public ShiftDocument {
   void WriteHeaderOnce(std::string& out, const ShiftColumns& table) {
     if (!std::exchange(started_, true) && form_.byteOrderMark) out += "\xEF\xBB\xBF";
     if (!table.HasHeader() || std::exchange(headerWritten_, true)) return;
-    std::vector<std::string_view> names = IndicatorColumnNames();
-    names.insert(names.begin(), kOutcomeColumn);
+    std::vector<std::string_view> names = IndicatorColumnNames(language_);
+    names.insert(names.begin(), language_ == ResultsLanguage::Czech ? kCzechOutcomeColumn : kOutcomeColumn);
     const std::string labelName = ValidUtf8Text(table.LabelColumnName());
     const std::string codeName = ValidUtf8Text(table.CodeColumnName());
     if (table.HasCodes()) names.insert(names.begin(), codeName);
@@ -87,6 +91,7 @@ class OutcomeCsv : public ShiftDocument {
   }
 
   char delimiter_;
+  ResultsLanguage language_;
   TextForm form_;
   bool started_ = false;
   bool headerWritten_ = false;
@@ -135,6 +140,8 @@ class ShiftsCsv : public ShiftDocument {
 
 std::unique_ptr<ShiftDocument> NewShiftsCsv(char delimiter) { return std::make_unique<ShiftsCsv>(delimiter); }
 
-std::unique_ptr<ShiftDocument> NewOutcomeCsv(char delimiter) { return std::make_unique<OutcomeCsv>(delimiter); }
+std::unique_ptr<ShiftDocument> NewOutcomeCsv(char delimiter, ResultsLanguage language) {
+  return std::make_unique<OutcomeCsv>(delimiter, language);
+}
 
 }  // namespace tpm::cli

@@ -32,7 +32,8 @@ void ShiftDocument::AppendLongHtmlText(std::string& out, std::string_view text) 
 std::unique_ptr<ShiftDocument> NewDocument(DocumentKind kind, const ReadOptions& options,
                                            const PageSettings& settings) {
   switch (kind) {
-    case DocumentKind::OutcomeCsv: return NewOutcomeCsv(options.delimiter);
+    case DocumentKind::OutcomeCsv:
+      return NewOutcomeCsv(options.delimiter, settings.czechResults ? ResultsLanguage::Czech : ResultsLanguage::English);
     case DocumentKind::Handout: return NewHandout(options.separator);
     case DocumentKind::Worksheet: return NewWorksheet(settings);
     case DocumentKind::AnswerKey: return NewAnswerKey(settings.studentPerPage);

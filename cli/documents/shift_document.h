@@ -63,6 +63,10 @@ class ShiftDocument {
   OutputBuffer* output_ = nullptr;
 };
 
+// What the worksheet and the key print in place of the variant code of a
+// shift whose entries were edited (Shift::entriesMatchCode false).
+inline constexpr std::string_view kEditedCode = "upraveno";
+
 // The documents tpm-calc writes from a table of shifts.
 enum class DocumentKind {
   OutcomeCsv,  // one outcome record per shift (outcome_csv.h)
@@ -84,6 +88,7 @@ struct PageSettings {
   std::string category;         // what the shifts are called together: "studenti, seed 7"
   bool studentPerPage = false;  // a worksheet page for each shift, its label the student's name
   MoodleLanguage moodleLanguage = MoodleLanguage::Czech;  // of a Moodle bank's students
+  bool czechResults = false;    // the results CSV's header and outcomes in Czech (--language cs)
 };
 
 // A new document of that kind, for shifts read with `options`: the CSV

@@ -1,11 +1,16 @@
 #include "documents/worksheet.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <string_view>
 
 #if TPM_QR_CODES
 #include <qrcodegen.hpp>
+#elif defined(__EMSCRIPTEN__)
+#include <emscripten.h>
 #endif
+#include <vector>
 
 #include "documents/html_page.h"
 #include "documents/refusal_text.h"
@@ -18,8 +23,11 @@ namespace {
 
 constexpr std::string_view kTitle = "TPM – pracovní list";
 
+// A page starts 1 mm down: the accents of a capital at its top (Š, Č, Ř)
+// rise above their line, and without the room they print at the foot of the
+// page before.
 constexpr std::string_view kStyle = R"(body { font-family: $sans; font-size: 10pt; color: $ink; margin: 0; }
-div.page { break-after: page; page-break-after: always; }
+div.page { break-after: page; page-break-after: always; padding-top: 1mm; }
 div.page:last-child { break-after: auto; page-break-after: auto; }
 p.student { margin: 0 0 3mm; font-size: 10pt; }
 p.student span { display: inline-block; border-bottom: 0.3mm solid $ink; width: 70mm; margin-right: 8mm; }
@@ -53,39 +61,89 @@ span.link { font-family: $mono; overflow-wrap: anywhere; }
 constexpr std::string_view kStudentLine =
     "<p class=\"student\">Jméno a příjmení: <span></span> Datum: <span class=\"date\"></span></p>";
 
-// The QR code of `text` as inline SVG, a module to a unit, with a quiet zone;
-// empty where the program is built without a QR library.
-std::string QrSvg(const std::string& text) {
-#if !TPM_QR_CODES
-  (void)text;
-  return {};
-#else
+// The modules of a QR code, dark or light, row by row.
+struct QrModules {
+  int size = 0;
+  std::vector<bool> dark;
+};
+
+#if !TPM_QR_CODES && defined(__EMSCRIPTEN__)
+// In the browser the same generator's JavaScript edition draws the code (the
+// page hands it to the module as Module.qrModules: a text of "0" and "1", row
+// by row), so that a page made there is the page made natively. It writes at
+// most `capacity` characters to `out` and gives their count; 0 where the
+// page has no generator.
+EM_JS(int, QrModulesFromPage, (const char* text, char* out, int capacity), {
+  if (!Module["qrModules"]) return 0;
+  var bits = Module["qrModules"](UTF8ToString(text));
+  if (bits.length > capacity) return 0;
+  for (var i = 0; i < bits.length; ++i) HEAPU8[out + i] = bits.charCodeAt(i);
+  return bits.length;
+});
+#endif
+
+// The QR code of `text` at low error correction; none where the program is
+// built without a QR generator.
+QrModules QrCodeOf(const std::string& text) {
+  QrModules modules;
+#if TPM_QR_CODES
   const qrcodegen::QrCode qr = qrcodegen::QrCode::encodeText(text.c_str(), qrcodegen::QrCode::Ecc::LOW);
-  constexpr int kQuiet = 2;  // the page's white margin makes up the rest of the quiet zone
-  const int size = qr.getSize() + 2 * kQuiet;
-  std::string path;
+  modules.size = qr.getSize();
   for (int y = 0; y < qr.getSize(); ++y) {
-    for (int x = 0; x < qr.getSize(); ++x) {
-      if (qr.getModule(x, y)) path += "M" + std::to_string(x + kQuiet) + "," + std::to_string(y + kQuiet) + "h1v1h-1z";
+    for (int x = 0; x < qr.getSize(); ++x) modules.dark.push_back(qr.getModule(x, y));
+  }
+#elif defined(__EMSCRIPTEN__)
+  constexpr int kLargest = 177 * 177;  // version 40
+  std::string bits(kLargest, '0');
+  const int count = QrModulesFromPage(text.c_str(), bits.data(), kLargest);
+  while (modules.size * modules.size < count) ++modules.size;
+  if (modules.size * modules.size != count) modules.size = 0;
+  for (int i = 0; i < modules.size * modules.size; ++i) modules.dark.push_back(bits[static_cast<std::size_t>(i)] == '1');
+#else
+  (void)text;
+#endif
+  return modules;
+}
+
+// The QR code of `text` as inline SVG, a module to a unit, with a quiet zone;
+// empty where there is no QR generator.
+std::string QrSvg(const std::string& text) {
+  const QrModules qr = QrCodeOf(text);
+  if (qr.size == 0) return {};
+  constexpr int kQuiet = 2;  // the page's white margin makes up the rest of the quiet zone
+  const int size = qr.size + 2 * kQuiet;
+  std::string path;
+  for (int y = 0; y < qr.size; ++y) {
+    for (int x = 0; x < qr.size; ++x) {
+      if (qr.dark[static_cast<std::size_t>(y * qr.size + x)]) {
+        path += "M" + std::to_string(x + kQuiet) + "," + std::to_string(y + kQuiet) + "h1v1h-1z";
+      }
     }
   }
   return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + std::to_string(size) + " " +
          std::to_string(size) + "\" role=\"img\" aria-label=\"QR kód odkazu na kontrolu\"><rect width=\"100%\" "
          "height=\"100%\" fill=\"#fff\"/><path d=\"" + path + "\" fill=\"#000\" shape-rendering=\"crispEdges\"/></svg>";
-#endif
 }
 
 // The head of a shift with a variant code: its title, the code, the kind of
 // machine and the check link, beside the link's QR code.
 void AppendVariantHead(std::string& out, const std::string& title, const Shift& shift, const PageSettings& settings) {
-  const std::optional<Variant> variant = ParseCode(shift.code);
-  out += "<div class=\"head\"><div><h1>" + HtmlText(title) + " <span class=\"variant\">· kód zadání <span class=\"code\">" +
-         HtmlText(shift.code) + "</span>";
-  if (shift.kind != nullptr) out += " · stroj: " + HtmlText(shift.kind->name);
+  // An edited shift's code would rebuild another shift: it is not printed,
+  // nor the kind of machine it names.
+  const bool edited = shift.entriesMatchCode == false;
+  const std::optional<Variant> variant = edited ? std::nullopt : ParseCode(shift.code);
+  out += "<div class=\"head\"><div><h1>" + HtmlText(title) + " <span class=\"variant\">· kód varianty <span class=\"code\">" +
+         HtmlText(edited ? std::string(kEditedCode) : shift.code) + "</span>";
+  if (shift.kind != nullptr && !edited) out += " · zařízení: " + HtmlText(shift.kind->name);
   out += "</span></h1>";
   // A text in the code column that is no code gets no link: it would check nothing.
   if (!variant) {
     out += "</div></div>";
+    return;
+  }
+  // Without the site, no link could open from paper: the code is typed in.
+  if (settings.site.empty()) {
+    out += "<p class=\"variant\">Kontrola výsledků: kód varianty zadejte na kontrolní stránce (kontrola.html).</p></div></div>";
     return;
   }
   const std::string link = CheckLink(settings.site, CodeText(*variant));
@@ -177,10 +235,43 @@ std::unique_ptr<ShiftDocument> NewWorksheet(const PageSettings& settings) {
   return std::make_unique<Worksheet>(settings);
 }
 
+std::optional<std::string> CheckSite(std::string_view address) {
+  std::string_view rest = address;
+  std::string_view scheme;
+  for (std::string_view known : {"https://", "http://"}) {
+    if (rest.starts_with(known)) scheme = known;
+  }
+  if (scheme.empty()) return std::nullopt;
+  rest.remove_prefix(scheme.size());
+  const std::size_t hostEnd = std::min(rest.find('/'), rest.size());
+  const std::string_view host = rest.substr(0, hostEnd);
+  const std::size_t colon = host.find(':');
+  const std::string_view name = host.substr(0, colon);
+  const std::string_view port = colon == std::string_view::npos ? std::string_view("0") : host.substr(colon + 1);
+  const auto hostChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-'; };
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (name.empty() || name.front() == '.' || name.front() == '-' || !std::all_of(name.begin(), name.end(), hostChar) ||
+      port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), digit)) {
+    return std::nullopt;
+  }
+  std::string_view path = rest.substr(hostEnd);
+  // Unreserved and sub-delimiting characters, "%", ":", "@" and "/": no
+  // query, fragment, space, quote or character outside ASCII.
+  constexpr std::string_view kPathMarks = "-._~!$&'()*+,;=%:@/";
+  if (!std::all_of(path.begin(), path.end(), [&](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || kPathMarks.find(c) != std::string_view::npos;
+      })) {
+    return std::nullopt;
+  }
+  if (path.ends_with("/kontrola.html")) path.remove_suffix(std::string_view("kontrola.html").size());
+  std::string site = std::string(scheme) + std::string(host) + std::string(path);
+  if (!site.ends_with('/')) site += '/';
+  if (site.size() + kCheckLinkTailBytes > kMaxCheckLinkBytes) return std::nullopt;
+  return site;
+}
+
 std::string CheckLink(std::string_view site, std::string_view code) {
-  std::string link(site);
-  if (!link.empty() && link.back() != '/') link += '/';
-  return link + "kontrola.html?kod=" + std::string(code);
+  return std::string(site) + "kontrola.html?kod=" + std::string(code);
 }
 
 }  // namespace tpm::cli

@@ -173,6 +173,12 @@ Request Resolve(const Arguments& arguments, char32_t localeSeparator) {
   if (arguments.site && !asked(DocumentKind::Worksheet)) {
     throw CliError::Usage(Say({"--site goes with --worksheet", "--site patří k --worksheet"}));
   }
+  if (made && asked(DocumentKind::Worksheet) && !arguments.site) {
+    throw CliError::Usage(Say({"a worksheet of variant codes needs --site, the address where kontrola.html is "
+                               "published (such as https://example.edu/tpm/), so that its QR codes open on a phone",
+                               "pracovní list s kódy variant potřebuje --site, adresu, kde je zveřejněná stránka "
+                               "kontrola.html (např. https://example.edu/tpm/), aby se jeho QR kódy otevřely v telefonu"}));
+  }
   if (made && made->from == MadeShifts::From::Generator && pages && made->generator.count > kMaxGeneratedOnPage) {
     throw CliError::Usage(Say({"--generate with a page takes at most {1}", "--generate se stránkou dovoluje nejvýše {1}"},
                               {Count(kMaxGeneratedOnPage, {"shift", "shifts", "směnu", "směny", "směn"})}));
@@ -194,6 +200,7 @@ Request Resolve(const Arguments& arguments, char32_t localeSeparator) {
   request.page.category = arguments.files.empty() || arguments.files.front() == "-"
                               ? std::string("směny ze standardního vstupu")
                               : BaseName(arguments.files.front());
+  request.page.czechResults = arguments.czechResults;
   if (made) {
     request.page.category = made->category;
     request.page.studentPerPage = made->from != MadeShifts::From::Generator;

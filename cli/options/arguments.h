@@ -39,6 +39,7 @@ struct Arguments {
   std::optional<std::string> variant;    // --variant, a code that parses
   std::optional<std::string> site;       // --site
   std::optional<MoodleLanguage> moodleLanguage;  // --moodle-language
+  bool czechResults = false;             // --language cs
   std::vector<std::string> files;        // the operands, in order
 };
 

@@ -69,8 +69,10 @@ TEST(ParseArguments, UsageErrorsNameTheOptionAsGiven) {
       {{"--report", ""},      "--report takes a file name"},
       {{"--worksheet", ""},   "--worksheet takes a file name"},
       {{"-r", "a", "-k", "b", "--key", "c"}, "--key is given twice"},
-      {{"--variant", "1BS-TJD-MRB"}, "--variant takes a variant code of nine characters, such as 1BS-TJD-MRA, as printed"},
-      {{"--site", "example.edu"}, "--site takes an address starting https://"},
+      {{"--variant", "1BS-TJD-MRB"}, "--variant takes a variant code of nine characters, such as 23F-7A9-PKK, as printed"},
+      {{"--site", "example.edu"},
+       "--site takes the address of the published check page or of its folder: http:// or https://, a host and a "
+       "path, no query, at most 242 characters, such as https://example.edu/tpm/"},
       {{"--moodle-language", "de"}, "--moodle-language takes cs or en"},
       {{"--generate", "-1"},  "--generate takes a number of shifts, 0 to 100000000"},
       {{"--refused", "5"},    "--refused takes 0 to 4, one shift for each condition that can refuse"},
@@ -114,6 +116,9 @@ TEST(Resolve, OptionsThatDoNotGoTogether) {
       {{"--seed", "2"},                   "--seed and --refused go with --generate or --class"},
       {{"--variant", "1BS-TJD-MRA", "--seed", "2"}, "--seed and --refused go with --generate or --class"},
       {{"-g", "3", "--site", "https://x.cz/"}, "--site goes with --worksheet"},
+      {{"-g", "3", "-w", "w.html"},
+       "a worksheet of variant codes needs --site, the address where kontrola.html is published (such as "
+       "https://example.edu/tpm/), so that its QR codes open on a phone"},
       {{"-w", "w.html", "--site", "https://x.cz/", "in.csv"}, ""},
       {{"-g", "3", "--key", "k.html"},    ""},
       {{"--class", "c.csv", "-w", "w.html", "--site", "https://x.cz/"}, ""},
@@ -159,7 +164,8 @@ TEST(Resolve, TheRequestTakesTheSeparatorGivenOrTheLocales) {
 // the results CSV to standard output or its own file.
 TEST(Resolve, DocumentsAskedTogether) {
   const ComputeRequest all = std::get<ComputeRequest>(
-      Resolve(Parse({"--class", "c.csv", "-w", "w.html", "-k", "k.html", "-m", "q.xml", "-r", "r.html", "--csv", "-"}),
+      Resolve(Parse({"--class", "c.csv", "-w", "w.html", "--site", "https://x.cz/", "-k", "k.html", "-m", "q.xml", "-r",
+                     "r.html", "--csv", "-"}),
               U','));
   EXPECT_EQ(all.documents, (std::vector<DocumentRequest>{{DocumentKind::Worksheet, "w.html"},
                                                           {DocumentKind::AnswerKey, "k.html"},

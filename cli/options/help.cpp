@@ -15,6 +15,7 @@
 #include "calc/shift_evaluation.h"
 #include "documents/outcome_csv.h"
 #include "options/option_table.h"
+#include "records/class_list.h"
 #include "records/machine_kinds.h"
 #include "records/shift_table.h"
 #include "texts/json_text.h"
@@ -411,6 +412,24 @@ std::string RoffCharacters(std::string_view text) {
   return out;
 }
 
+namespace {
+
+template <std::size_t N>
+std::string RoffNames(const std::string_view (&names)[N]) {
+  std::string out;
+  for (std::string_view name : names) out += (out.empty() ? "\"" : ", \"") + RoffCharacters(name) + "\"";
+  return out;
+}
+
+}  // namespace
+
+std::string ManualClassColumns() {
+  return ".TP\nname\n" + RoffNames(kNameColumnNames) + "\n.TP\nfirst name and surname\n" +
+         RoffNames(kFirstNameColumnNames) + " beside " + RoffNames(kSurnameColumnNames) +
+         " (\"Jm\\[u00E9]no\" or \"Name\" beside a surname is the first name)\n.TP\nstudent number\n" +
+         RoffNames(kNumberColumnNames) + "\n";
+}
+
 // The kinds of machine as a roff table: their ranges in the units of the entries.
 std::string ManualKinds() {
   auto decimal = [](long units, int decimals) {
@@ -448,7 +467,8 @@ std::string ManualPage(std::string_view pageTemplate) {
                                      std::pair<std::string_view, std::string>{"@KINDS@\n", ManualKinds()},
                                      std::pair<std::string_view, std::string>{"@EXIT@\n", ManualExitStatus()},
                                      std::pair<std::string_view, std::string>{
-                                         "@RIGHT_ANSWER_RULE@\n", RoffCharacters(kRightAnswerRule) + "\n"}}) {
+                                         "@RIGHT_ANSWER_RULE@\n", RoffCharacters(kRightAnswerRule) + "\n"},
+                                     std::pair<std::string_view, std::string>{"@CLASS_COLUMNS@\n", ManualClassColumns()}}) {
     const std::size_t at = page.find(marker);
     if (at != std::string::npos) page.replace(at, marker.size(), text);
   }

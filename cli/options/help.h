@@ -24,9 +24,13 @@ std::string ManualSynopsis();
 //   ".TP\n.B 0\nThe input was read to its end, ..."
 std::string ManualExitStatus();
 
+// The manual's list of the column names a class list is read by.
+std::string ManualClassColumns();
+
 // The manual page from its template: the lines "@SYNOPSIS@", "@OPTIONS@",
-// "@KINDS@" and "@EXIT@" replaced by ManualSynopsis(), ManualOptions(), the
-// kinds of machine as a table and ManualExitStatus(), everything else as it
+// "@KINDS@", "@EXIT@" and "@CLASS_COLUMNS@" replaced by ManualSynopsis(),
+// ManualOptions(), the kinds of machine as a table, ManualExitStatus() and
+// ManualClassColumns(), everything else as it
 // stands.
 std::string ManualPage(std::string_view pageTemplate);
 

@@ -19,7 +19,7 @@ TEST(Help, TheUsageLinesListEveryOption) {
   const std::string reading = help.substr(0, help.find("tpm-calc --report"));
   const std::string generating = help.substr(help.find("tpm-calc --generate"), help.find("\n\n") - help.find("tpm-calc --generate"));
   const std::string synopsis = ManualSynopsis();
-  for (const char* name : {"separator", "delimiter", "header", "encoding", "bom"}) {
+  for (const char* name : {"separator", "delimiter", "header", "encoding", "bom", "language"}) {
     EXPECT_NE(reading.find(std::string("[--") + name + " "), std::string::npos) << name << "\n" << reading;
     EXPECT_NE(synopsis.find(std::string("[\\fB\\-\\-") + name + "\\fR"), std::string::npos) << name;
   }
@@ -28,7 +28,7 @@ TEST(Help, TheUsageLinesListEveryOption) {
   }
   std::size_t options = 0;
   for (const OptionDefinition& option : OptionTable()) options += option.usage == kNoUsageLine ? 0 : 1;
-  EXPECT_EQ(options, 7u);
+  EXPECT_EQ(options, 8u);
 }
 
 std::size_t Characters(const std::string& line) {

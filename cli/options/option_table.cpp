@@ -7,6 +7,7 @@
 #include "options/cli_error.h"
 #include "options/value_syntax.h"
 #include "calc/decimal_separator.h"
+#include "documents/worksheet.h"
 #include "records/variant_code.h"
 #include "texts/text.h"
 
@@ -17,6 +18,7 @@ namespace {
 constexpr std::string_view kModes[] = {"auto", "yes", "no"};
 constexpr std::string_view kDelimiterNames[] = {"semicolon", "comma", "tab"};
 constexpr std::string_view kEncodings[] = {"utf-8", "windows-1250", "iso-8859-2"};
+constexpr std::string_view kLanguages[] = {"en", "cs"};
 constexpr unsigned long long kMaxShifts = 100'000'000;
 constexpr unsigned long long kMaxSeed = ~0ULL;
 
@@ -71,6 +73,12 @@ void TakeEncoding(Arguments& arguments, std::string_view flag, const char* value
   if (!arguments.encoding) Refuse(flag, Listed(kEncodings));
 }
 
+void TakeLanguage(Arguments& arguments, std::string_view flag, const char* value) {
+  const auto* found = std::find(std::begin(kLanguages), std::end(kLanguages), std::string_view(value));
+  if (found == std::end(kLanguages)) Refuse(flag, Listed(kLanguages));
+  arguments.czechResults = *found == "cs";
+}
+
 void TakeBom(Arguments& arguments, std::string_view flag, const char* value) {
   arguments.bom = TakeMode<MarkMode>(flag, value);
 }
@@ -114,21 +122,22 @@ void TakeClass(Arguments& arguments, std::string_view flag, const char* value) {
 
 void TakeVariant(Arguments& arguments, std::string_view flag, const char* value) {
   if (!ParseCode(value)) {
-    Refuse(flag, Say({"a variant code of nine characters, such as 1BS-TJD-MRA, as printed",
-                      "kód varianty o devíti znacích, tak jak je vytištěný, např. 1BS-TJD-MRA"}));
+    Refuse(flag, Say({"a variant code of nine characters, such as 23F-7A9-PKK, as printed",
+                      "kód varianty o devíti znacích, tak jak je vytištěný, např. 23F-7A9-PKK"}));
   }
   arguments.variant = value;
 }
 
 void TakeSite(Arguments& arguments, std::string_view flag, const char* value) {
-  const std::string_view site = value;
-  if (!site.starts_with("https://") && !site.starts_with("http://")) {
-    Refuse(flag, Say({"an address starting https://", "adresu začínající https://"}));
+  const std::optional<std::string> site = CheckSite(value);
+  if (!site) {
+    Refuse(flag, Say({"the address of the published check page or of its folder: http:// or https://, a host and a "
+                      "path, no query, at most {1} characters, such as https://example.edu/tpm/",
+                      "adresu zveřejněné kontrolní stránky nebo její složky: http:// nebo https://, server a cestu, "
+                      "bez dotazu, nejvýše {1} znaků, např. https://example.edu/tpm/"},
+                     {std::to_string(kMaxCheckLinkBytes - kCheckLinkTailBytes)}));
   }
-  if (site.find_first_of(" \"<>\\") != std::string_view::npos) {
-    Refuse(flag, Say({"an address without spaces or quotes", "adresu bez mezer a uvozovek"}));
-  }
-  arguments.site = value;
+  arguments.site = *site;
 }
 
 constexpr std::string_view kMoodleLanguages[] = {"cs", "en"};
@@ -214,6 +223,15 @@ Windows\-1250 and shows "Sm\[u00C4]\[u203A]na" for "Sm\[u011B]na"; LibreOffice a
 character set in its import dialog and needs no mark. For \fB\-\-generate\fR,
 auto writes no mark.)roff",
       TakeBom, kReadingLine | kGeneratingLine, kModes},
+    {"language", 0, "L", {"a value", "hodnotu"},
+      "the CSV results' header and outcome names: en (default:\n"
+      "the names in code, for scripts) or cs (Czech)",
+      R"roff(The language of the CSV results' header and outcome names: \fBen\fR (the
+default), the names in code (\fBoutcome\fR, \fBok\fR, \fBrefused\fR,
+\fBerror\fR, \fBProductiveTime\fR ...), which scripts read; \fBcs\fR, Czech
+for a teacher's spreadsheet: \fBV\[u00FD]sledek\fR, \fBspo\[u010D]teno\fR, \fBodm\[u00ED]tnuto\fR,
+\fBchyba\fR and the indicators' captions as the window shows them.)roff",
+      TakeLanguage, kReadingLine, kLanguages},
     {"report", 'r', "OUT", {"a file name", "název souboru"},
       "write the HTML handout to OUT instead of CSV output\n"
       "(OUT \"-\" for this and the next four: standard output)",
@@ -279,14 +297,16 @@ the default is 1.)roff",
 number of students); the default is 0.)roff",
       TakeRefused, kGeneratingLine | kClassLine, {}, kMaxGeneratedRefusals},
     {"site", 0, "URL", {"an address", "adresu"},
-      "the published address of the check page, for the QR\n"
-      "codes of worksheet pages of shifts with variant codes",
-      R"roff(The address where the browser edition is published, such as
-https://example.edu/tpm/: each shift with a variant code on a worksheet then
-has a QR code leading to \fIURL\fRkontrola.html?kod=\fICODE\fR, the check page for
-its variant. Without it, the QR code holds the relative link
-kontrola.html?kod=\fICODE\fR, which works where the worksheet lies beside
-the published pages.)roff",
+      "where the check page is published (its folder or its\n"
+      "own address), for the worksheet's QR codes",
+      R"roff(Where the browser edition is published: the folder, such as
+https://example.edu/tpm/, or the check page's own address,
+https://example.edu/tpm/kontrola.html; http or https with a host, no query.
+Each shift with a variant code on a worksheet then has a QR code leading to
+the check page for its variant, \fIURL\fRkontrola.html?kod=\fICODE\fR.
+A worksheet of generated shifts or of a class list needs it: a QR code
+without a site would hold a link that no phone opens. The link is at most
+271 characters, so that the QR code stays readable on paper.)roff",
       TakeSite},
     {"moodle-language", 0, "LANG", {"a language", "jazyk"},
       "the language of the students' Moodle (cs or en),\n"

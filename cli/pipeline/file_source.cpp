@@ -117,6 +117,15 @@ class FileSource : public ShiftSource {
     if (!drawn) return;
     shift.kind = drawn->kind;
     shift.entriesMatchCode = SameEntries(shift, *drawn, options_.separator);
+    // Its code would lead the check page to another shift: the pages say
+    // "upraveno" in its place (kEditedCode).
+    if (!*shift.entriesMatchCode) {
+      Tell(Say({"the record on line {1} has the variant code {2}, but its entries differ from that code's shift; "
+                "worksheets and keys say \"upraveno\" in place of the code",
+                "záznam na řádku {1} má kód varianty {2}, ale jeho hodnoty se od směny toho kódu liší; pracovní listy "
+                "a klíče místo kódu uvádějí \"upraveno\""},
+               {std::to_string(shift.line), CodeText(*variant)}));
+    }
   }
 
   ReadOptions options_;

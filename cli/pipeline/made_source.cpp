@@ -57,7 +57,7 @@ class MadeSource : public ShiftSource {
   }
 
   const ShiftColumns& Columns() const override { return columns_; }
-  TextForm Form() const override { return {}; }
+  TextForm Form() const override { return making_->form; }
 
   std::unique_ptr<ShiftSource> InCodeOrder() const override {
     std::vector<long> order(static_cast<std::size_t>(making_->count));

@@ -68,6 +68,7 @@ struct ShiftMaking {
   long count = 0;
   std::function<std::string(long)> label;    // "Směna 3"; a student's name
   std::function<Variant(long)> variant;      // whose version this build knows (DrawShift)
+  TextForm form;                             // the form the results take: a class list's line ends
 };
 
 // The names of the code column and the generated shifts' label column, as

@@ -38,7 +38,7 @@ TEST(MadeShifts, CarryTheirLabelCodeKindAndEntries) {
   const std::vector<Shift> shifts = All(*source);
   ASSERT_EQ(shifts.size(), 3u);
   EXPECT_EQ(shifts[0].label, "Směna 1");
-  EXPECT_EQ(shifts[0].code, "1BS-TJD-MRA");
+  EXPECT_EQ(shifts[0].code, "23F-7A9-PKK");
   EXPECT_EQ(shifts[0].line, 0);
   for (const Shift& shift : shifts) {
     SCOPED_TRACE(shift.label);
@@ -131,12 +131,12 @@ TEST(WriteDocuments, EveryDocumentFromOnePass) {
             "Směna;Kód;outcome;ProductiveTime;OperativeTime;ActualPerformance;NetProduction;NetProductionValue;"
             "OperatingTimeUse;ProductiveTimeUse;PerformanceUse;QualityFactor;OverallEffectiveness;"
             "MaintenanceEffectiveness");
-  EXPECT_NE(written[0].find("\nSměna 1;1BS-TJD-MRA;ok;26280;"), std::string::npos);
-  EXPECT_NE(written[1].find("<h2>Podle kódu zadání</h2>"), std::string::npos);
+  EXPECT_NE(written[0].find("\nSměna 1;23F-7A9-PKK;ok;26280;"), std::string::npos);
+  EXPECT_NE(written[1].find("<h2>Podle kódu varianty</h2>"), std::string::npos);
   // The shifts themselves, as --generate writes them.
   EXPECT_EQ(written[2].substr(0, written[2].find('\n', written[2].find('\n') + 1) + 1),
             "Směna;Kód;Tpcs;Torg;Tosob;Tpu;Tup;Tps;Ttp;Wjm;Qh;Zchyb;Znab;CV\n"
-            "Směna 1;1BS-TJD-MRA;28800;600;1920;840;0;1560;240;0,023;424;0;2;532\n");
+            "Směna 1;23F-7A9-PKK;28800;600;1920;840;0;1560;240;0,023;424;0;2;532\n");
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tpm::cli {
@@ -11,9 +13,10 @@ namespace {
 
 std::variant<std::vector<Student>, std::string> Read(std::string text) {
   std::FILE* in = ::fmemopen(text.data(), text.size(), "r");
-  auto result = ReadClassList(in, ';', 10000);
+  auto result = ReadClassList(in, std::nullopt, ';', 10000);
   std::fclose(in);
-  return result;
+  if (auto* list = std::get_if<ClassList>(&result)) return std::move(list->students);
+  return std::get<std::string>(result);
 }
 
 std::vector<std::string> Names(const std::string& text) {
@@ -22,6 +25,7 @@ std::vector<std::string> Names(const std::string& text) {
   std::vector<std::string> names;
   for (const Student& student : std::get<std::vector<Student>>(result)) {
     names.push_back(student.number.empty() ? student.name : student.name + " #" + student.number);
+    if (student.namesake) names.back() += " @" + std::to_string(student.row);
   }
   return names;
 }
@@ -37,14 +41,26 @@ TEST(ClassList, ReadsTheColumnsAsTeachersAndMoodleNameThem) {
       {"Jméno;Příjmení;E-mail\nEva;Nová;e@x.cz\nJan;;j@x.cz\n", {"Eva Nová", "Jan"}},
       {"First name;Surname;ID number\nEva;Nová;42\n", {"Eva Nová #42"}},
       {"Student\n\nEva Nová\n;\n\"Jan \"\"Honza\"\" Novák\"\n", {"Eva Nová", "Jan \"Honza\" Novák"}},
-      // Without a header: the name first, the number second.
-      {"Eva Nová;42\nJan Novák\n", {"Eva Nová #42", "Jan Novák"}},
+      {"Jméno studenta;Identifikační číslo\nEva Nová;42\n", {"Eva Nová #42"}},
+      {"Name and surname,Student number\nEva Nová,42\n", {"Eva Nová #42"}},
+      {"\"Příjmení, jméno\",Třída\nNová Eva,3.B\n", {"Nová Eva"}},
+      {"Žák;Třída\nEva Nová;3.B\n", {"Eva Nová"}},
+      {"Studenti\nEva Nová\nEva Nová\nJan\n", {"Eva Nová @2", "Eva Nová @3", "Jan"}},
+      {"Jméno;Číslo\nEva Nová;1\nEva Nová;2\n", {"Eva Nová #1", "Eva Nová #2"}},
+      // Without a header, or one of no name column: no student is taken from it.
+      {"Eva Nová;42\nJan Novák\n", {"problem: the class list's first row (\"Eva Nová\") names no column of names"}},
+      {"Jméno a p?íjmení\nEva\n", {"problem: the class list's first row (\"Jméno a p?íjmení\") names no column of names"}},
       {"Jméno a příjmení\n", {"problem: the class list names no student"}},
       {"Student\n\"Eva\n", {"problem: the class list's record on line 2 has broken quoting"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(Names(c.text), c.names);
+    std::vector<std::string> names = Names(c.text);
+    // A refusal is compared up to the names it lists.
+    if (names.size() == 1 && names[0].starts_with("problem: the class list's first row")) {
+      names[0] = names[0].substr(0, names[0].find(" names no column of names") + 25);
+    }
+    EXPECT_EQ(names, c.names);
   }
 }
 

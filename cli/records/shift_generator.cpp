@@ -109,7 +109,7 @@ std::optional<DrawnShift> DrawVersion1(const Variant& variant, char32_t separato
 
 // Every generator version ever handed out in a code, the current one last.
 using DrawFunction = std::optional<DrawnShift> (*)(const Variant&, char32_t);
-constexpr DrawFunction kGeneratorVersions[] = {DrawVersion1};
+constexpr DrawFunction kGeneratorVersions[] = {DrawVersion1, DrawVersion1};
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +20,8 @@ namespace tpm::cli {
 inline constexpr ValidityTest kGeneratedRefusals[] = {
     ValidityTest::ProductiveTimePositive, ValidityTest::OperativeTimePositive, ValidityTest::WjmNonZero,
     ValidityTest::QhNonZero};
-inline constexpr int kMaxGeneratedRefusals = 4;
+inline constexpr int kMaxGeneratedRefusals = kMaxCodeRefusal;
+static_assert(std::size(kGeneratedRefusals) == kMaxGeneratedRefusals);
 
 // The version that new codes carry: the last row of the version table.
 int CurrentGeneratorVersion();
@@ -48,6 +50,8 @@ struct DrawnShift {
 // (Torg takes the rest of the shift and a little more), a breakdown that takes
 // the operative time and a little more, Wjm 0, or nothing made (Qh, Zchyb,
 // Znab 0).
+// Version 2 draws as version 1; its codes carry the check that catches every
+// swap of two neighbours (variant_code.h).
 std::optional<DrawnShift> DrawShift(const Variant& variant, char32_t separator);
 
 struct GeneratorRequest {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -37,11 +38,19 @@ TEST(ShiftGenerator, SameRequestSameBytesAndTheSeedMatters) {
   EXPECT_NE(Generated(request), Generated({30, 2, 2}));
   // A shift's variant does not hang on how many are asked for.
   EXPECT_EQ(Generated({30, 1, 0}).substr(0, Generated({3, 1, 0}).size()), Generated({3, 1, 0}));
-  // The first records of seed 1, fixed here: codes printed with version 1
-  // must rebuild these bytes in every later build and on every machine.
+  // The first records of seed 1, fixed here: printed codes must rebuild
+  // these bytes in every later build and on every machine, the first
+  // version's codes of the same shifts too.
   EXPECT_EQ(Generated({2, 1, 0}),
-            "1BS-TJD-MRA;soustruh;28800;600;1920;840;0;1560;240;0,023;424;0;2;532\n"
-            "12V-NVP-WR0;lis;28800;1200;1980;1680;1980;2400;1200;0,508;8524;82;32;10,3\n");
+            "23F-7A9-PKK;soustruh;28800;600;1920;840;0;1560;240;0,023;424;0;2;532\n"
+            "22B-EQE-VKD;lis;28800;1200;1980;1680;1980;2400;1200;0,508;8524;82;32;10,3\n");
+  for (const auto& [first, later] : {std::pair{"1BS-TJD-MRA", "23F-7A9-PKK"}, std::pair{"12V-NVP-WR0", "22B-EQE-VKD"}}) {
+    const std::optional<Variant> old = ParseCode(first);
+    const std::optional<Variant> now = ParseCode(later);
+    ASSERT_TRUE(old && now);
+    EXPECT_EQ(old->seed, now->seed);
+    EXPECT_EQ(DrawShift(*old, U',')->entries, DrawShift(*now, U',')->entries);
+  }
   // A variant is its shift number's, asked in any order.
   const VariantSequence variants({30, 1, 2});
   VariantSequence inTurn({30, 1, 2});
@@ -135,7 +144,7 @@ TEST(ShiftGenerator, EveryRecordIsRebuiltFromItsCodeAndNoTwoMeet) {
 }
 
 TEST(VariantCode, ReadsAsTypedAndCatchesSlips) {
-  const Variant variant{1, 0x89ABCDEFu, 3};
+  const Variant variant{CurrentGeneratorVersion(), 0x89ABCDEFu, 3};
   const std::string code = CodeText(variant);
   ASSERT_EQ(code.size(), 11u);
   EXPECT_EQ(ParseCode(code), variant);
@@ -147,22 +156,89 @@ TEST(VariantCode, ReadsAsTypedAndCatchesSlips) {
   for (std::string_view wrong : {"", "100-000-00", "100-000-00Z-0", "100-000-0U?", "000-000-000"}) {
     EXPECT_FALSE(ParseCode(wrong).has_value()) << wrong;
   }
+}
+
+// Every character of a code of the current version mistyped, and every two
+// neighbours swapped, over many codes: none is taken for another code.
+TEST(VariantCode, CatchesEverySlipAndSwap) {
   constexpr std::string_view kAlphabet = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
-  std::string plain;
-  for (char c : code) {
-    if (c != '-') plain += c;
-  }
-  for (std::size_t i = 0; i < plain.size(); ++i) {
-    for (char other : kAlphabet) {
-      if (other == plain[i]) continue;
-      std::string slip = plain;
-      slip[i] = other;
-      EXPECT_FALSE(ParseCode(slip).has_value()) << slip;
+  VariantSequence variants({10000, 3, 4});
+  long swapsTried = 0;
+  for (int n = 0; n < 10000; ++n) {
+    std::string plain;
+    for (char c : CodeText(variants.Next())) {
+      if (c != '-') plain += c;
     }
-    if (i + 1 < plain.size() && plain[i] != plain[i + 1]) {
-      std::string swapped = plain;
-      std::swap(swapped[i], swapped[i + 1]);
-      EXPECT_FALSE(ParseCode(swapped).has_value()) << swapped;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+      if (n < 50) {
+        for (char other : kAlphabet) {
+          // A first character slipped to 1 makes a code of the first version,
+          // whose check passes one such slip in 32.
+          if (other == plain[i] || (i == 0 && other == '1')) continue;
+          std::string slip = plain;
+          slip[i] = other;
+          EXPECT_FALSE(ParseCode(slip).has_value()) << slip;
+        }
+      }
+      if (i + 1 < plain.size() && plain[i] != plain[i + 1]) {
+        std::string swapped = plain;
+        std::swap(swapped[i], swapped[i + 1]);
+        ++swapsTried;
+        ASSERT_FALSE(ParseCode(swapped).has_value()) << plain << " -> " << swapped;
+      }
+    }
+  }
+  EXPECT_GT(swapsTried, 70000);
+  // The 0-Z swap that the first version's check misses, in a code of the current version.
+  const std::string zero = CodeText({CurrentGeneratorVersion(), 0, 0});
+  std::string swapped = zero;
+  std::swap(swapped[5], swapped[6]);
+  swapped[5] = 'Z';
+  swapped[6] = '0';
+  EXPECT_FALSE(ParseCode(swapped).has_value()) << swapped;
+}
+
+// Codes of the first version read as they were printed, a miss of its check
+// included; a refusal field that means nothing is refused.
+TEST(VariantCode, FirstVersionCodesKeepWorkingAndEmptyRefusalsAreRefused) {
+  struct Case {
+    std::string_view code;
+    bool read;
+  } const kCases[] = {
+      {"1PD-P0Z-J07", true},  // printed by the first version
+      {"1PD-PZ0-J07", true},  // the same swapped: the first version's check passes it
+      {"100-000-00Z", true},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(ParseCode(c.code).has_value(), c.read) << c.code;
+  // Where the refusal stands: in the first version the low three bits of
+  // the eighth character, later the second character (2 + 4 × refusal + two
+  // bits of the seed). Each value there that means no refusal is read with
+  // no check character at all.
+  constexpr std::string_view kAlphabet = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+  struct Layout {
+    int version;
+    std::size_t at;
+    bool (*meaningful)(int value);
+  } const kLayouts[] = {
+      {1, 7, [](int value) { return (value & 7) <= kMaxCodeRefusal; }},
+      {CurrentGeneratorVersion(), 1, [](int value) { return value >= 2 && (value - 2) / 4 <= kMaxCodeRefusal; }},
+  };
+  for (const Layout& layout : kLayouts) {
+    std::string plain;
+    for (char c : CodeText({layout.version, 12345, 0})) {
+      if (c != '-') plain += c;
+    }
+    for (std::size_t value = 0; value < kAlphabet.size(); ++value) {
+      plain[layout.at] = kAlphabet[value];
+      int read = 0;
+      for (char check : kAlphabet) {
+        plain[8] = check;
+        const std::optional<Variant> variant = ParseCode(plain);
+        if (!variant) continue;
+        ++read;
+        EXPECT_TRUE(DrawShift(*variant, U',').has_value()) << plain;
+      }
+      EXPECT_EQ(read, layout.meaningful(static_cast<int>(value)) ? 1 : 0) << plain;
     }
   }
 }

@@ -18,12 +18,20 @@ struct Variant {
 };
 
 inline constexpr int kMaxCodeVersion = 31;
-inline constexpr int kMaxCodeRefusal = 7;
+// The refusal field has three bits; values above the last refusal a
+// generated shift can have (kMaxGeneratedRefusals) mean nothing.
+inline constexpr int kMaxCodeRefusal = 4;
 
 // A variant's code: nine characters of the alphabet 0-9 and A-Z without
 // I, L, O and U, in three groups of three: the version, the seed and the
-// refusal in seven characters (35 bits), and a check character (Luhn mod 32)
-// that catches any one character mistyped and any two neighbours swapped.
+// refusal in seven characters, and a check character.
+//  - Version 2 on: the second character is 2 + 4 × refusal + the seed's top
+//    two bits (never 0 or 1), the next six the seed's other 30 bits, and the
+//    check (a weighted sum in GF(32)) catches any one character mistyped
+//    and any two neighbours swapped.
+//  - Version 1, as codes were printed before: the seed and the refusal as
+//    one 35-bit number, the refusal its low three bits, and a Luhn mod 32
+//    check, which misses a swap of 0 and Z; such codes are read as printed.
 //   CodeText({1, 0, 0}) -> "100-000-00Z"
 // `variant.version` must lie in [1, kMaxCodeVersion], `refusal` in
 // [0, kMaxCodeRefusal].
@@ -31,7 +39,8 @@ std::string CodeText(const Variant& variant);
 
 // The variant a typed code stands for: case, spaces and hyphens aside, and
 // O read as 0, I and L as 1, as people mistype them. None when the text has
-// not nine such characters, or its check character does not match.
+// not nine such characters, its check character does not match, or its
+// refusal field is above kMaxCodeRefusal.
 //   ParseCode("100 000 00z") -> Variant{1, 0, 0};  ParseCode("100-000-00Y") -> none
 std::optional<Variant> ParseCode(std::string_view text);
 

@@ -1,5 +1,6 @@
 #include "run/made_shifts.h"
 
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -13,10 +14,14 @@ namespace tpm::cli {
 
 namespace {
 
-std::vector<Student> ClassOf(std::FILE* list, const std::string& name, char delimiter) {
-  auto students = ReadClassList(list, delimiter, kMaxClassStudents);
-  if (auto* problem = std::get_if<std::string>(&students)) throw CliError::Failure(name + ": " + *problem);
-  return std::get<std::vector<Student>>(std::move(students));
+// The class list, its notes told on standard error.
+ClassList ClassOf(std::FILE* list, const std::string& name, const ComputeRequest& request) {
+  auto read = ReadClassList(list, request.encoding, request.read.delimiter, kMaxClassStudents);
+  if (auto* problem = std::get_if<std::string>(&read)) throw CliError::Failure(name + ": " + *problem);
+  for (const std::string& note : std::get<ClassList>(read).notes) {
+    std::fprintf(stderr, "tpm-calc: %s: %s\n", name.c_str(), note.c_str());
+  }
+  return std::get<ClassList>(std::move(read));
 }
 
 // The labels "Směna 1", "Směna 2", ... of generated shifts.
@@ -25,7 +30,7 @@ std::string Numbered(long number) { return "Směna " + std::to_string(number); }
 }  // namespace
 
 std::unique_ptr<ShiftSource> MadeShiftSource(const ComputeRequest& request, std::FILE* classList,
-                                             const std::string& listName) {
+                                             const std::string& listName, SourceForm& listForm) {
   const MadeShifts& made = *request.made;
   auto making = std::make_shared<ShiftMaking>();
   making->labelColumn = kMadeLabelColumn;
@@ -46,7 +51,10 @@ std::unique_ptr<ShiftSource> MadeShiftSource(const ComputeRequest& request, std:
   }
   GeneratorRequest generator = made.generator;
   if (made.from == MadeShifts::From::ClassList) {
-    auto students = std::make_shared<const std::vector<Student>>(ClassOf(classList, listName, request.read.delimiter));
+    ClassList list = ClassOf(classList, listName, request);
+    listForm = list.form;
+    making->form.crlf = list.crlf;  // the results' line ends follow the list's
+    auto students = std::make_shared<const std::vector<Student>>(std::move(list.students));
     generator.count = static_cast<long>(students->size());
     if (generator.refused > generator.count) {
       throw CliError::Usage(Say({"--refused cannot exceed the number of students",
@@ -54,8 +62,7 @@ std::unique_ptr<ShiftSource> MadeShiftSource(const ComputeRequest& request, std:
     }
     making->labelColumn = "Jméno";
     making->label = [students](long number) {
-      const Student& student = (*students)[static_cast<std::size_t>(number - 1)];
-      return student.number.empty() ? student.name : student.name + " (" + student.number + ")";
+      return StudentLabel((*students)[static_cast<std::size_t>(number - 1)]);
     };
   } else {
     making->label = Numbered;

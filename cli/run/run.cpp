@@ -159,10 +159,12 @@ void Compute(const ComputeRequest& request, bool warnOfLocale) {
     const bool toOutput = std::any_of(request.documents.begin(), request.documents.end(),
                                       [](const DocumentRequest& document) { return !document.file; });
     const bool promptly = !request.made && toOutput && ::isatty(STDOUT_FILENO) == 1;
-    input->Decode(request.encoding, promptly);
+    // A class list is read whole and decoded as it is (ReadClassList).
+    if (!request.made) input->Decode(request.encoding, promptly);
   }
+  SourceForm listForm;
   const std::unique_ptr<ShiftSource> source =
-      request.made ? MadeShiftSource(request, input ? input->Stream() : nullptr, input ? input->Name() : "")
+      request.made ? MadeShiftSource(request, input ? input->Opened() : nullptr, input ? input->Name() : "", listForm)
                    : ReadShifts(input->Stream(), request.read);
   std::vector<OpenDocument> documents = OpenDocuments(request);
   std::vector<DocumentOutput> outputs;
@@ -171,7 +173,7 @@ void Compute(const ComputeRequest& request, bool warnOfLocale) {
   }
   // The results go back to the spreadsheet the input came from: with a byte
   // order mark when it had one or was not UTF-8.
-  const SourceForm form = input ? input->Form() : SourceForm{};
+  const SourceForm form = request.made ? listForm : input->Form();
   const bool mark = request.bom == MarkMode::Yes || (request.bom == MarkMode::Auto && (form.byteOrderMark || !form.utf8));
   const PipelineEnd end = WriteDocuments(*source, outputs, request.read.separator, mark);
   if (input) input->Close();

@@ -303,7 +303,7 @@ EMSCRIPTEN_KEEPALIVE bool tpm_separator_usable(char32_t separator) {
 EMSCRIPTEN_KEEPALIVE void tpm_variant(const TextRef* code, char32_t separator) {
   const std::optional<tpm::cli::Variant> variant = tpm::cli::ParseCode(View(*code));
   if (!variant) {
-    answer.Set(tpm::OutcomeKind::Error, {"Kód varianty má devět znaků, např. 1BS-TJD-MRA; tento se nedá přečíst nebo je v něm překlep."});
+    answer.Set(tpm::OutcomeKind::Error, {"Kód varianty má devět znaků, např. 23F-7A9-PKK; tento se nedá přečíst nebo je v něm překlep."});
     return;
   }
   const std::optional<tpm::cli::DrawnShift> shift = tpm::cli::DrawShift(*variant, separator);

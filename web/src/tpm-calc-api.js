@@ -15,7 +15,11 @@
 //     stderr  the notes written to standard error, as text
 //     files   the files the run wrote or changed, by name (Uint8Array)
 //   Every run is a fresh instance of the module with its own file system:
-//   nothing of one run reaches the next. Standard input is empty; the
+//   nothing of one run reaches the next. The run may write only in its
+//   folder, and read only files: a page outside it, a device or a folder as
+//   input or page is refused as a file it may not open (status 2 and a note),
+//   so that every page written is one of `files` and no input runs without
+//   end. Standard input is empty; the
 //   environment is the "C.UTF-8" locale, so the decimal separator is "."
 //   unless --separator gives one. A run that stops inside the module (a trap,
 //   an abort, memory exhausted) resolves with status 134 and a note on
@@ -31,6 +35,16 @@
   // The WebAssembly module, put here as base64 when the site is built.
   const CALC_WASM = "/*WASM*/";
   /*FROM base64-bytes.js*/
+
+  // The worksheet's QR codes, drawn by the QR code generator whose C++
+  // edition the native tpm-calc uses (put before this script when the site is
+  // built): the modules as "0" and "1", row by row.
+  function qrModules(text) {
+    const qr = TpmQrCodegen.QrCode.encodeText(text, TpmQrCodegen.QrCode.Ecc.LOW);
+    let bits = "";
+    for (let y = 0; y < qr.size; ++y) for (let x = 0; x < qr.size; ++x) bits += qr.getModule(x, y) ? "1" : "0";
+    return bits;
+  }
 
   // Compiled once, as soon as this script runs, and instantiated for every run.
   const compiled = WebAssembly.compile(base64Bytes(CALC_WASM));
@@ -53,6 +67,31 @@
     };
   }
 
+  // Everything outside the run's folder read-only, and every node that is
+  // neither a folder nor a file (devices, /proc) closed: the run's own
+  // standard streams are open already.
+  function closeOutside(FS) {
+    const visit = (path) => {
+      if (path === FOLDER) return;
+      const mode = FS.lstat(path).mode;
+      if (FS.isLink(mode)) return;
+      if (FS.isDir(mode)) {
+        const inside = FOLDER.startsWith(`${path === "/" ? "" : path}/`);
+        if (!inside && path.startsWith("/proc")) {
+          FS.chmod(path, 0);
+          return;
+        }
+        for (const name of FS.readdir(path)) {
+          if (name !== "." && name !== "..") visit(`${path === "/" ? "" : path}/${name}`);
+        }
+        FS.chmod(path, 0o555);
+      } else if (!FS.isFile(mode)) {
+        FS.chmod(path, 0);
+      }
+    };
+    visit("/");
+  }
+
   function checkedInput(args, files, options) {
     if (!Array.isArray(args) || args.some((arg) => typeof arg !== "string")) {
       throw new TypeError("tpm.run takes the arguments as an array of texts");
@@ -63,7 +102,7 @@
     const entries = files instanceof Map ? [...files] : Object.entries(files ?? {});
     for (const [name, bytes] of entries) {
       if (!(bytes instanceof Uint8Array)) throw new TypeError(`tpm.run: the file ${name} is no Uint8Array`);
-      if (name === "" || name.split("/").some((part) => part === "..")) {
+      if (name === "" || name.split("/").some((part) => part === ".." || part === "." || part === "")) {
         throw new TypeError(`tpm.run: a file name such as ${JSON.stringify(name)} cannot be given`);
       }
     }
@@ -124,6 +163,7 @@
           return {};
         },
         noInitialRun: true,
+        qrModules,
         stdin: () => null,
         stdout: out.put,
         stderr: err.put,
@@ -142,6 +182,7 @@
     let status = STOPPED;
     if (instance) {
       try {
+        closeOutside(instance.FS);
         status = instance.callMain(args);
       } catch (error) {
         stopped = error;

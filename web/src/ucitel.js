@@ -94,6 +94,8 @@
   // calculator page takes it; tpm-calc says when it cannot be one.
   /*FROM regional-separator.js*/
   $("separator").value = regionalSeparator(() => true);
+  // The worksheet's QR codes lead to the check page published beside this one.
+  if (/^https?:$/.test(location.protocol)) $("site").value = new URL("kontrola.html", location.href).href;
 
   // The chosen file: its name and bytes.
   let chosen = null;
@@ -177,6 +179,10 @@
     giveIfSet("encoding");
     if (KINDS[kind].page) args.push(flag(kind), KINDS[kind].file);
     for (const part of KINDS[kind].parts ?? []) args.push(flag(part), KINDS[part].file);
+    const makes = (what) => kind === what || (KINDS[kind].parts ?? []).includes(what);
+    if (makes("worksheet")) giveIfSet("site");
+    // The results for a Czech teacher's spreadsheet: Czech header and outcomes.
+    if (makes("csv")) args.push(flag("language"), "cs");
     if (classList()) {
       args.push(flag("class"), inputName());
       giveIfSet("seed", "refused");
@@ -298,8 +304,15 @@
     return afterNextFrame();
   }
 
+  // tpm-calc's notes name its options; each option the page has a field for
+  // is said by that field's caption too.
   function showNotes(stderr) {
-    $("notes").textContent = stderr;
+    const fields = [...new Set(stderr.match(/--[a-z]+/g) ?? [])].flatMap((option) => {
+      const field = control(option.slice(2));
+      const caption = field && document.querySelector(`label[for="${field.id}"]`);
+      return caption ? [`${option} je na této stránce pole „${caption.textContent}“`] : [];
+    });
+    $("notes").textContent = fields.length > 0 ? `${stderr}(${fields.join("; ")}.)\n` : stderr;
     $("notes-part").hidden = stderr === "";
   }
 
@@ -329,7 +342,7 @@
       if (outcome.status === 0 && bytes && parts.every((part) => part.bytes)) {
         if (drawing) rememberSeed(seed);
         $("seed-used").textContent = drawing
-          ? `Použité semínko: ${seed}. Se stejným semínkem${classList() ? " a seznamem" : ""} vzniknou znovu tytéž varianty.`
+          ? `Použitý seed: ${seed}. Se stejným seedem${classList() ? " a seznamem" : ""} vzniknou znovu tytéž varianty.`
           : "";
         $("seed-used").hidden = !drawing;
         await showResult(kind, bytes, KINDS[kind].parts ? parts : null);
@@ -339,7 +352,7 @@
         $("result-part").hidden = true;
         $("seed-used").hidden = true;
         made = null;
-        statusLine.textContent = `Nepodařilo se (tpm-calc skončil se stavem ${outcome.status}); důvod je v poznámkách.`;
+        statusLine.textContent = "Nepodařilo se; důvod je v poznámkách níže.";
       }
     } catch (error) {
       statusLine.textContent = "Program tpm-calc se nepodařilo načíst: stránka ještě nebyla použita s připojením "

@@ -149,6 +149,41 @@ test("failing runs give the status and notes, and throw nothing", async () => {
   await assert.rejects(page.evaluate(() => window.tpm.run(["--help"], {}, { language: "de" })), /"de"/);
 });
 
+// What cannot come back from the page's run is refused as natively a file
+// that may not be opened is: a page outside the run's folder, a device or a
+// folder, an input that is no file; and no input runs without end.
+test("pages outside the run's folder, devices and folders are refused, and nothing runs without end", async () => {
+  const csv = { "a.csv": fs.readFileSync(path.join(FIXTURES, "windows1250.csv")) };
+  const runs = [
+    [["--separator", ",", "--key", "../x.html", "a.csv"], /^tpm-calc: cannot write \.\.\/x\.html: /m],
+    [["--separator", ",", "--key", "/tmp/x.html", "a.csv"], /^tpm-calc: cannot write \/tmp\/x\.html: /m],
+    [["--separator", ",", "--key", "/dev/tty", "a.csv"], /^tpm-calc: cannot write \/dev\/tty: /m],
+    [["--separator", ",", "--key", ".", "a.csv"], /^tpm-calc: cannot write \.: /m],
+    [["--separator", ",", "--key", "x/", "a.csv"], /^tpm-calc: cannot write x\/: /m],
+    [["--separator", ",", "/dev/tty"], /^tpm-calc: cannot open \/dev\/tty: /m],
+    [["--header", "no", "/dev/urandom"], /^tpm-calc: cannot open \/dev\/urandom: /m],
+    [["--separator", ",", "--class", "/dev/zero"], /^tpm-calc: cannot open \/dev\/zero: /m],
+    [["--separator", ",", "."], /^tpm-calc: cannot read \.\n/m],
+  ];
+  for (const [args, note] of runs) {
+    const started = Date.now();
+    const run = await runInPage(page, args, csv);
+    assert.equal(run.status, 2, args.join(" "));
+    assert.match(run.stderr, note, args.join(" "));
+    assert.deepEqual(Object.keys(run.files), [], args.join(" "));
+    assert.ok(Date.now() - started < 5000, `${args.join(" ")}: ${Date.now() - started} ms`);
+  }
+  // A page in a folder of the run is written there, and comes back.
+  const inside = await runInPage(page, ["--separator", ",", "--key", "/home/teacher/k.html", "a.csv"], csv);
+  assert.equal(inside.status, 0, inside.stderr);
+  assert.deepEqual(Object.keys(inside.files), ["k.html"]);
+  // An input file's name that is a folder is the caller's fault.
+  for (const name of ["x/", ".", "a/./b.csv"]) {
+    await assert.rejects(page.evaluate((name) => window.tpm.run([name], { [name]: new Uint8Array(1) }), name),
+      /cannot be given/, name);
+  }
+});
+
 test("with { language: \"cs\" } the notes are the native program's under LC_MESSAGES=cs_CZ.UTF-8", async () => {
   const czech = { LC_MESSAGES: "cs_CZ.UTF-8" };
   const runs = fixtures().flatMap(({ name, file, args }) => [[], ["--key", "klic.html"]].map((document) =>

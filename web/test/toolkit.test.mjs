@@ -124,6 +124,8 @@ test("a dropped Windows-1250 file: key and worksheet as the native program makes
   // tpm-calc's note on the encoding, as it writes it for a Czech user.
   assert.match(await page.textContent("#notes"),
     /^tpm-calc: vstup není v UTF-8; čte se jako Windows-1250 \(jiné kódování zvolte přepínačem --encoding\)\n/);
+  // The option it names is said by the page's own field for it.
+  assert.match(await page.textContent("#notes"), /\(--encoding je na této stránce pole „Kódování souboru“\.\)\n$/);
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
@@ -141,14 +143,14 @@ test("results as CSV, generated shifts used as the input, a failure told with tp
   await page.click("#use-generated");
   assert.match(await page.textContent("#file-chosen"), /smeny\.csv/);
   assert.match(await make(page, "csv"), /^Výsledky jsou hotové/);
-  assert.match(await page.textContent("#text-preview"), /refused/);
+  assert.match(await page.textContent("#text-preview"), /^Směna;Kód;Výsledek;[^]*;odmítnuto;/);
   const [download] = await Promise.all([page.waitForEvent("download"), page.click("#download")]);
   assert.equal(download.suggestedFilename(), "vysledky.csv");
   // A record with an error gives no key: tpm-calc stops and says why.
   const wrong = path.join(work, "chyba.csv");
   fs.writeFileSync(wrong, "Směna;Tpcs;Torg;Tosob;Tpu;Tup;Tps;Ttp;Wjm;Qh;Zchyb;Znab;CV\nA;x;1;1;1;1;1;1;1;1;1;1;1\n");
   await dropFile(page, wrong);
-  assert.match(await make(page, "key"), /^Nepodařilo se \(tpm-calc skončil se stavem 2\)/);
+  assert.match(await make(page, "key"), /^Nepodařilo se; důvod je v poznámkách/);
   assert.ok(await page.isVisible("#notes"));
   assert.match(await page.textContent("#notes"), /^tpm-calc: /);
   assert.equal(await page.isVisible("#result-part"), false);
@@ -197,24 +199,21 @@ test("a class list: all documents in one click, each and as one ZIP, the seed ke
   const page = await teacherPage();
   await dropFile(page, list);
   await page.check("#class-list");
-  assert.match(await page.textContent("#seed-hint"), /^Stejné semínko dá stejné varianty/);
+  assert.match(await page.textContent("#seed-hint"), /^Seed je číslo, ze kterého generátor směny vylosuje: stejný seed dá stejné varianty/);
   await page.fill("#seed", "7");
   await page.fill("#refused", "1");
   assert.match(await make(page, "all"), /^Všechny dokumenty jsou hotové/);
-  assert.match(await page.textContent("#seed-used"), /^Použité semínko: 7\. Se stejným semínkem a seznamem/);
+  assert.match(await page.textContent("#seed-used"), /^Použitý seed: 7\. Se stejným seedem a seznamem/);
   const files = { worksheet: "pracovni-list.html", key: "klic.html", moodle: "kviz.xml", report: "podklady.html", csv: "vysledky.csv" };
-  const args = ["--separator", ",", "--class", list, "--seed", "7", "--refused", "1"];
+  // The page's own address for the QR codes, and the results in Czech.
+  const args = ["--separator", ",", "--class", list, "--seed", "7", "--refused", "1",
+    "--site", `${site.server.url}kontrola.html`, "--language", "cs"];
   for (const [option, file] of Object.entries(files)) args.push(`--${option}`, path.join(work, `native-${file}`));
   const run = spawnSync(NATIVE, args, { env: { PATH: process.env.PATH, LANG: "C.UTF-8" } });
   assert.equal(run.status, 0, run.stderr.toString());
   const native = (file) => fs.readFileSync(path.join(work, `native-${file}`));
-  // The same bytes as the native run's, the worksheet's QR codes aside (the
-  // browser's build has no QR library).
-  const same = (bytes, file) => {
-    const withoutQr = (text) => text.replace(/<svg[^]*?<\/svg>/g, "");
-    return file === files.worksheet ? withoutQr(bytes.toString("utf8")) === withoutQr(native(file).toString("utf8"))
-      : bytes.equals(native(file));
-  };
+  // The same bytes as the native run's, the worksheet's QR codes included.
+  const same = (bytes, file) => bytes.equals(native(file));
   assert.ok(same(Buffer.from(await page.$eval("#preview", (frame) => frame.srcdoc)), files.worksheet), "the preview");
   // One download each, as the native run wrote them.
   const buttons = await page.$$("#downloads button");
@@ -252,7 +251,7 @@ test("the seed is shown from the first visit and remembered", async () => {
   assert.match(await make(page, "generate"), /^Směny jsou vygenerované/);
   const used = await page.inputValue("#seed");
   assert.match(used, /^\d+$/);
-  assert.equal(await page.textContent("#seed-used"), `Použité semínko: ${used}. Se stejným semínkem vzniknou znovu tytéž varianty.`);
+  assert.equal(await page.textContent("#seed-used"), `Použitý seed: ${used}. Se stejným seedem vzniknou znovu tytéž varianty.`);
   await page.reload();
   assert.equal(await page.inputValue("#seed"), used);
   await page.context().close();

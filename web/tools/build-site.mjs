@@ -147,20 +147,32 @@ function writeCheckPage(outDir) {
   fs.writeFileSync(path.join(outDir, "kontrola.html"), page);
 }
 
-// Writes outFile: emscripten's loader loaderJs, then the script api of
-// web/src with the WebAssembly module that lies beside the loader put in as
-// base64.
-function writeModuleScript(loaderJs, api, outFile) {
+// Writes outFile: emscripten's loader loaderJs, then `before` (other
+// scripts the API needs), then the script api of web/src with the
+// WebAssembly module that lies beside the loader put in as base64.
+function writeModuleScript(loaderJs, api, outFile, before = "") {
   const loader = fs.readFileSync(loaderJs, "utf8");
   const wasm = fs.readFileSync(loaderJs.replace(/\.js$/, ".wasm"));
   const script = siteSource(api);
   if (!script.includes('"/*WASM*/"')) throw new Error(`${api}: no place for the WebAssembly module`);
-  fs.writeFileSync(outFile, `${loader}\n${script.replace('"/*WASM*/"', () => JSON.stringify(wasm.toString("base64")))}`);
+  fs.writeFileSync(outFile,
+    `${loader}\n${before}${script.replace('"/*WASM*/"', () => JSON.stringify(wasm.toString("base64")))}`);
 }
 
-// tpm-calc.js: tpm-calc's loader and its API, loaded by the teacher's page alone.
+// The QR code generator's JavaScript edition (npm nayuki-qr-code-generator,
+// an ES module) as the value TpmQrCodegen of a classic script.
+function qrLibrary() {
+  const file = source("web/node_modules/nayuki-qr-code-generator/index.js");
+  const library = fs.readFileSync(file, "utf8");
+  const exported = "export default qrcodegen;";
+  if (!library.includes(exported)) throw new Error(`${file}: not the QR code generator expected`);
+  return `const TpmQrCodegen = (function () {\n${library.replace(exported, "return qrcodegen;")}\n})();\n`;
+}
+
+// tpm-calc.js: tpm-calc's loader, the QR code generator and tpm-calc's API,
+// loaded by the teacher's page alone.
 function writeCalcScript(calcJs, outDir) {
-  writeModuleScript(calcJs, "tpm-calc-api.js", path.join(outDir, "tpm-calc.js"));
+  writeModuleScript(calcJs, "tpm-calc-api.js", path.join(outDir, "tpm-calc.js"), qrLibrary());
 }
 
 // The files of the teacher's page, which the service worker stores only once
