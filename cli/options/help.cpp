@@ -64,10 +64,10 @@ are written in one run from one reading of the shifts.
 
 --generate writes N realistic shifts as CSV with a header, labels and
 variant codes, the same file for the same N and seed on every machine; K of
-them (at most {most-refused}) are refused, each by another condition. With a
-page option, it writes those pages of them instead. --class gives each
-student of a class list (at most {largestClass} students) a shift of their
-own and writes name, code and outcome (or the pages, all from one drawing);
+them (at most {most-refused}) are refused, each by another condition. With
+a page option, it writes those pages of them instead. --class gives each
+student of a class list (at most {largestClass} students) a shift of their own
+and writes name, code and outcome (or the pages, all from one drawing);
 --variant rebuilds the shift of a code. --moodle writes a Moodle XML question
 bank. Each shift is drawn for one of these kinds of machine:
 {kinds}.
