@@ -111,8 +111,9 @@
   });
 
   // The site build puts the controls in the document in their tab order.
+  const shown = (control) => !control.closest("[hidden]");
   function inTabOrder(panel) {
-    return [...panel.querySelectorAll("input, button")].filter((control) => !control.hidden);
+    return [...panel.querySelectorAll("input, button")].filter(shown);
   }
 
   // A panel opens at its top; the focused control scrolls into view only
@@ -121,7 +122,8 @@
     for (const other of [titlePanel, calculatorPanel]) other.hidden = other !== panel;
     window.scrollTo(0, 0);
     const remembered = lastFocused.get(panel);
-    const target = remembered && !remembered.hidden ? remembered : inTabOrder(panel)[0];
+    const target = remembered && shown(remembered) && inTabOrder(panel).includes(remembered) ? remembered
+      : inTabOrder(panel)[0];
     if (!target) return;
     const box = target.getBoundingClientRect();
     target.focus({ preventScroll: box.bottom <= window.innerHeight });
@@ -149,7 +151,9 @@
     computeButton.hidden = !core.inputChanged(fieldTexts(), name).computeButtonVisible;
   }
   calculatorPanel.addEventListener("input", (event) => {
-    if (event.target.dataset.input) inputChanged(event.target.dataset.input);
+    if (!event.target.dataset.input) return;
+    closeUndo();
+    inputChanged(event.target.dataset.input);
   });
 
   // Pasting a row copied from a spreadsheet (values between ";" or tabs)
@@ -162,6 +166,7 @@
     if (!field.dataset?.input || !/[;\t]/.test(row) || /[\r\n]/.test(row)) return;
     event.preventDefault();
     const start = entryFields.indexOf(field);
+    closeUndo();
     row.split(/[;\t]/).slice(0, entryFields.length - start).forEach((value, offset) => {
       const target = entryFields[start + offset];
       target.value = value;
@@ -169,18 +174,43 @@
     });
   });
 
+  // The message box is modal as the window's is: a cover over the page takes
+  // every click, the focus stays in the box, Escape or OK closes it and the
+  // focus goes back. It opens as a plain dialog (not showModal): a modal one
+  // hides the page from screen readers in the moment it takes the focus, and
+  // Orca then moves to its button without a word; opened so, the box is heard
+  // with its caption, its text and its button.
+  const messageCover = document.getElementById("message-cover");
+  const messageOk = document.getElementById("message-box-ok");
+  let focusBeforeMessage = null;
   function showMessage(text) {
     document.getElementById("message-box-text").textContent = text;
-    messageBox.showModal();
+    focusBeforeMessage = document.activeElement;
+    messageCover.hidden = false;
+    messageBox.show();
+    messageOk.focus();
   }
+  messageBox.addEventListener("close", () => {
+    messageCover.hidden = true;
+    focusBeforeMessage?.focus();
+    focusBeforeMessage = null;
+  });
+  messageBox.addEventListener("keydown", (event) => {
+    if (event.key !== "Escape") return;
+    event.preventDefault();
+    messageBox.close();
+  });
+  document.addEventListener("focusin", (event) => {
+    if (messageBox.open && !messageBox.contains(event.target)) messageOk.focus();
+  });
 
   // Results kept from earlier values (after "Smazat", a refusal or an error)
   // stay, as in the window, but are marked so, in sight and for screen
-  // readers (the note describes each result).
+  // readers (the note describes each result, after its caption).
   const staleNote = document.createElement("p");
   staleNote.id = "results-stale";
   staleNote.className = "text page-status";
-  staleNote.setAttribute("role", "status");
+  staleNote.setAttribute("aria-live", "polite");
   staleNote.hidden = true;
   let resultsShown = false;
 
@@ -191,8 +221,7 @@
     staleNote.textContent = show ? "Výsledky patří k dřívějším hodnotám, ne k hodnotám v polích." : "";
     for (const label of resultLabels) {
       label.classList.toggle("stale", show);
-      if (show) label.setAttribute("aria-describedby", staleNote.id);
-      else label.removeAttribute("aria-describedby");
+      label.setAttribute("aria-describedby", show ? `${label.dataset.caption} ${staleNote.id}` : label.dataset.caption);
     }
   }
   const resultsStale = () => !staleNote.hidden;
@@ -201,11 +230,41 @@
   // edge on a wide screen.
   function placeStaleNote() {
     const last = resultLabels[resultLabels.length - 1];
-    const caption = document.getElementById(last.getAttribute("aria-labelledby")) ?? last;
+    const caption = document.getElementById(last.dataset.caption) ?? last;
     (last.closest(".row") ?? last).after(staleNote);
     staleNote.style.setProperty("--left", `${caption.offsetLeft}px`);
     staleNote.style.setProperty("--top", `${caption.offsetTop + 2 * caption.offsetHeight}px`);
   }
+
+  // What screen readers say unasked goes through one live text, out of
+  // sight: the results once, in the order they show, each after its caption
+  // (results announced one by one come in no particular order). The text
+  // leaves the page once spoken, so that reading the page finds each result
+  // once, beside its caption.
+  const ANNOUNCEMENT_MS = 3000;
+  const announcement = document.getElementById("page-announcement");
+  let announcementTimer = 0;
+  function announce(text) {
+    clearTimeout(announcementTimer);
+    announcement.textContent = text;
+    announcementTimer = setTimeout(() => { announcement.textContent = ""; }, ANNOUNCEMENT_MS);
+  }
+  const resultsSpoken = (texts) => core.describe().indicators
+    .map(({ caption }, index) => `${caption} ${texts[index].trim()}`).join(", ");
+
+  // A click focuses a result, as in the window (Tab passes them by), and
+  // screen readers hear it with its caption.
+  document.addEventListener("mousedown", (event) => {
+    const result = event.target instanceof Element ? event.target.closest("[data-indicator]") : null;
+    if (result && resultLabels.includes(result)) result.tabIndex = -1;
+  });
+  calculatorPanel.addEventListener("focusin", (event) => {
+    const index = resultLabels.indexOf(event.target);
+    if (index >= 0) announce(`${core.describe().indicators[index].caption} ${event.target.textContent.trim()}`);
+  });
+  calculatorPanel.addEventListener("focusout", (event) => {
+    if (resultLabels.includes(event.target)) event.target.removeAttribute("tabindex");
+  });
 
   async function compute() {
     const api = await coreReady();
@@ -214,24 +273,28 @@
       outcome.texts.forEach((text, index) => { resultLabels[index].textContent = text; });
       resultsShown = true;
       markResults(false);
+      announce(resultsSpoken(outcome.texts));
     } else {
       markResults(true);
       showMessage(outcome.message);
     }
   }
 
-  // "Smazat": the core empties the fields; for a few seconds a bar offers to
-  // put them back, as they were, with the results' mark.
-  const UNDO_SECONDS = 8;
+  // "Smazat": the core empties the fields; until a field changes next, a bar
+  // offers to put them back, as they were, with the results' mark. The bar
+  // follows "Smazat" in the tab order; where it goes with the focus on it,
+  // the focus returns to "Smazat", or to the first field when that is hidden.
   const undoBar = document.getElementById("clear-undo");
   const undoButton = document.getElementById("clear-undo-button");
+  command("clear").after(undoBar);
   let undoState = null;
-  let undoTimer = 0;
 
   function closeUndo() {
-    clearTimeout(undoTimer);
+    if (!undoState) return;
+    const hadFocus = undoBar.contains(document.activeElement);
     undoBar.hidden = true;
     undoState = null;
+    if (hadFocus) (shown(command("clear")) ? command("clear") : entryFields[0]).focus();
   }
 
   async function clearInputs() {
@@ -245,19 +308,19 @@
     closeUndo();
     undoState = before;
     undoBar.hidden = false;
-    undoTimer = setTimeout(closeUndo, UNDO_SECONDS * 1000);
+    announce(undoBar.textContent.trim());
   }
 
   undoButton.addEventListener("click", () => {
     if (!undoState) return;
     const { texts, stale } = undoState;
+    command("clear").focus();
     closeUndo();
     texts.forEach((text, index) => {
       entryFields[index].value = text;
       inputChanged(entryFields[index].dataset.input);
     });
     markResults(stale);
-    command("clear").focus();
   });
 
   // A browser tab cannot close itself: "Konec" says the page may be closed.
@@ -267,7 +330,7 @@
       note = document.createElement("p");
       note.id = "exit-note";
       note.className = "text";
-      note.setAttribute("role", "status");
+      note.setAttribute("aria-live", "polite");
       titlePanel.querySelector(".column:last-child").append(note);
     }
     note.textContent = "Program je ukončen, stránku můžete zavřít.";
