@@ -135,7 +135,8 @@ function controlHtml(form, control, extra = {}) {
           ` class="text result" aria-describedby="${extra.caption}">${escapeHtml(control.text)}</span>`;
       }
       if (extra.heading) return `<h${extra.heading} id="${id}" class="text">${escapeHtml(control.text)}</h${extra.heading}>`;
-      return `<span id="${id}" class="text${extra.symbol ? " symbol" : ""}">${escapeHtml(control.text)}</span>`;
+      return `<span id="${id}" class="text${extra.symbol ? " symbol" : ""}"` +
+        `${extra.describedBy ? ` aria-describedby="${extra.describedBy}"` : ""}>${escapeHtml(control.text)}</span>`;
   }
 }
 
@@ -146,8 +147,10 @@ function itemHtml(form, item, { images = new Map(), commands = {}, headings = ne
       return `<div class="row input-row">${controlHtml(form, item.caption, { forField: elementId(form, item.edit) })}` +
         `${controlHtml(form, item.symbol, { symbol: true })}` +
         `${controlHtml(form, item.edit, { input: item.name, name: `${item.caption.text}, ${item.symbol.text}` })}</div>`;
+    // A result and its caption describe each other: where-am-I on either
+    // gives both.
     case "result-row":
-      return `<div class="row result-row">${controlHtml(form, item.caption)}` +
+      return `<div class="row result-row">${controlHtml(form, item.caption, { describedBy: elementId(form, item.result) })}` +
         `${controlHtml(form, item.result, { result: true, caption: elementId(form, item.caption), indicator: item.name })}` +
         "</div>";
     case "image":
