@@ -7,16 +7,21 @@
 (function () {
   "use strict";
 
-  // The core's script runs after this one (it is deferred, this one is at
-  // the end of the page): window.tpmReady is there by DOMContentLoaded.
+  // The core's script loads beside the page (async) and may run before or
+  // after this one: window.tpmReady is there once it has run. Until the core
+  // is there the page works as ever; a press of "Spočítat" waits for it.
+  const coreScript = document.getElementById("core-script");
+  let coreArrival = null;
   function coreReady() {
     if (window.tpmReady) return window.tpmReady;
-    return new Promise((resolve, reject) => {
-      document.addEventListener("DOMContentLoaded", () => {
-        if (window.tpmReady) resolve(window.tpmReady);
-        else reject(new Error("tpm.js se nenačetl"));
-      });
+    coreArrival ??= new Promise((resolve, reject) => {
+      const failed = () => reject(new Error("tpm.js se nenačetl"));
+      coreScript.addEventListener("load", () => (window.tpmReady ? resolve(window.tpmReady) : failed()));
+      coreScript.addEventListener("error", failed);
+      // Failed before this script ran: no event comes.
+      window.addEventListener("load", () => (window.tpmReady ? resolve(window.tpmReady) : failed()));
     });
+    return coreArrival;
   }
 
   const titlePanel = document.querySelector('[data-panel="title"]');
@@ -371,7 +376,12 @@
     show(titlePanel);
   });
 
-  // "tpm-interactive": the core and the font are there (make bench-web).
+  // "tpm-usable": the page is drawn in its fonts with every control bound,
+  // so a press of "Spočítat" is answered once the core is there;
+  // "tpm-interactive": the core is there too (make bench-web).
+  (document.fonts ? document.fonts.ready : Promise.resolve()).then(() => {
+    requestAnimationFrame(() => performance.mark("tpm-usable"));
+  });
   const loading = document.getElementById("page-loading");
   Promise.all([coreReady(), document.fonts ? document.fonts.ready : null]).then(
     () => {

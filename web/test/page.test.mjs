@@ -271,7 +271,7 @@ test("works opened from disk", async () => {
 });
 
 test("a browser that cannot run the core says so instead of loading for ever", async () => {
-  for (const broken of ["Module", "Instance"]) {
+  for (const broken of ["instantiate"]) {
     const context = await site.newContext();
     await context.addInitScript((name) => {
       WebAssembly[name] = function () { throw new WebAssembly.CompileError("no WebAssembly exceptions"); };
