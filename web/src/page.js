@@ -355,11 +355,10 @@
 
   // Every face loads at once, so the calculator panel's bold heading does
   // not wait for its face when the panel first shows.
-  if (document.fonts) {
-    for (const face of ['15px "TPM Sans"', 'bold 19px "TPM Sans"', '11px "TPM Sans Small"']) {
-      document.fonts.load(face).catch(() => {});
-    }
-  }
+  const FACES = ['15px "TPM Sans"', 'bold 19px "TPM Sans"', '11px "TPM Sans Small"'];
+  const facesLoaded = document.fonts
+    ? Promise.all(FACES.map((face) => document.fonts.load(face))).catch(() => {})
+    : Promise.resolve();
 
   // Texts already in the fields when the core comes, restored by the browser
   // on a reload or typed while it loaded, change them as typing does.
@@ -368,22 +367,22 @@
     adoptSeparator();
     for (const field of entryFields) if (field.value !== "") inputChanged(field.dataset.input);
   }, () => {});
-  // The title panel's first control takes the focus with the first frame:
-  // focusing it now would lay the page out while it is still loading.
+  // The title panel's first control takes the focus once the fonts are
+  // there: focusing it lays the page out, which before would be done twice,
+  // and first in a stand-in font looked up for the purpose.
   titlePanel.hidden = false;
-  requestAnimationFrame(() => {
-    if (!calculatorPanel.hidden) return;
-    show(titlePanel);
+  facesLoaded.then(() => {
+    document.body.classList.remove("faces-pending");
+    if (calculatorPanel.hidden && !titlePanel.contains(document.activeElement)) show(titlePanel);
+    performance.mark("tpm-usable");
   });
 
-  // "tpm-usable": the page is drawn in its fonts with every control bound,
-  // so a press of "Spočítat" is answered once the core is there;
-  // "tpm-interactive": the core is there too (make bench-web).
-  (document.fonts ? document.fonts.ready : Promise.resolve()).then(() => {
-    requestAnimationFrame(() => performance.mark("tpm-usable"));
-  });
+  // "tpm-usable" (above): every control is bound and the fonts are there, so
+  // the next frame draws the page as designed and a press of "Spočítat" is
+  // answered once the core is there; "tpm-interactive": the core is there
+  // too (make bench-web).
   const loading = document.getElementById("page-loading");
-  Promise.all([coreReady(), document.fonts ? document.fonts.ready : null]).then(
+  Promise.all([coreReady(), facesLoaded]).then(
     () => {
       loading.hidden = true;
       performance.mark("tpm-interactive");
