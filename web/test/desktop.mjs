@@ -9,6 +9,8 @@
 //   const page = await desktop.newPage(url);
 //   const heard = await desktop.orca.says(() => desktop.key("KP_Enter"), (text) => text.includes("25200"));
 //   await desktop.stop();
+// TPM_ORCA_DEBUG=FILE writes Orca's debug output (why it said what it said)
+// to FILE.
 
 import { execFile, spawn } from "node:child_process";
 import fs from "node:fs";
@@ -19,7 +21,7 @@ import { fileURLToPath } from "node:url";
 
 import { chromium } from "playwright-core";
 
-import { CHROMIUM } from "../tools/browser.mjs";
+import { CHROMIUM, loopbackContext } from "../tools/browser.mjs";
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 const run = promisify(execFile);
@@ -88,10 +90,16 @@ class Speech {
   }
 }
 
-// Orca ignores SIGTERM while it shuts its speech down; nothing of a test's
-// session needs an orderly end.
+// Each child runs in a process group of its own, with what it starts (the
+// accessibility bus's daemon, the services the buses start), and the whole
+// group is ended. Orca ignores SIGTERM while it shuts its speech down;
+// nothing of a test's session needs an orderly end.
 function stopProcess(child) {
-  if (child && child.exitCode === null && child.signalCode === null) child.kill("SIGKILL");
+  try {
+    process.kill(-child.pid, "SIGKILL");
+  } catch {
+    // already gone
+  }
 }
 
 export async function startDesktop() {
@@ -101,22 +109,25 @@ export async function startDesktop() {
     children.push(child);
     return child;
   };
+  const own = { detached: true };
   try {
     // The display number Xvfb found free, on its file descriptor 3.
     const xvfb = started(spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-      { stdio: ["ignore", "ignore", "ignore", "pipe"] }));
+      { ...own, stdio: ["ignore", "ignore", "ignore", "pipe"] }));
     const display = `:${await firstLine(xvfb.stdio[3], "Xvfb")}`;
     const bus = started(spawn("dbus-daemon", ["--session", "--nofork", "--print-address=1"],
-      { stdio: ["ignore", "pipe", "ignore"], env: { ...process.env, HOME: home } }));
+      { ...own, stdio: ["ignore", "pipe", "ignore"], env: { ...process.env, HOME: home } }));
     const address = await firstLine(bus.stdout, "the D-Bus session bus");
     const env = {
       ...process.env, DISPLAY: display, DBUS_SESSION_BUS_ADDRESS: address, HOME: home, XDG_RUNTIME_DIR: home,
-      XDG_CONFIG_HOME: path.join(home, ".config"), LANG: "cs_CZ.UTF-8", NO_AT_BRIDGE: "0",
+      XDG_CONFIG_HOME: path.join(home, ".config"), LANG: "cs_CZ.UTF-8",
     };
     delete env.WAYLAND_DISPLAY;
-    started(spawn("/usr/libexec/at-spi-bus-launcher", ["--launch-immediately"], { stdio: "ignore", env }));
-    const orca = started(spawn("/usr/bin/python3", [path.join(HERE, "orca-speech.py"), "--user-prefs", path.join(home, "orca"), ...(process.env.ORCA_DEBUG ? ["--debug-file", process.env.ORCA_DEBUG] : [])],
-      { stdio: ["ignore", "pipe", "ignore"], env }));
+    started(spawn("/usr/libexec/at-spi-bus-launcher", ["--launch-immediately"], { ...own, stdio: "ignore", env }));
+    const debug = process.env.TPM_ORCA_DEBUG ? ["--debug-file", process.env.TPM_ORCA_DEBUG] : [];
+    const orca = started(spawn("/usr/bin/python3",
+      [path.join(HERE, "orca-speech.py"), "--user-prefs", path.join(home, "orca"), ...debug],
+      { ...own, stdio: ["ignore", "pipe", "ignore"], env }));
     const speech = new Speech(orca.stdout);
     // Orca is listening once it has said so.
     const { said } = await speech.says(() => {}, (text) => text.length > 0, { seconds: 60 });
@@ -132,7 +143,7 @@ export async function startDesktop() {
       orca: speech,
       key,
       async newPage(url, { viewport = { width: 1200, height: 900 } } = {}) {
-        const context = await browser.newContext({ viewport, locale: "cs-CZ", serviceWorkers: "block" });
+        const context = await loopbackContext(browser, { viewport, locale: "cs-CZ", serviceWorkers: "block" });
         const page = await context.newPage();
         await page.goto(url);
         await page.bringToFront();

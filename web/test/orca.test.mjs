@@ -40,11 +40,13 @@ async function openPage(address) {
   return page;
 }
 
-// Focuses `selector`, lets Orca finish, then presses a key that Orca hears
-// and waits for an utterance that `wanted` accepts.
+// Focuses the button `selector`, waits until Orca has said its name (as a
+// student does, who hears where the focus is), then presses a key that Orca
+// hears and waits for an utterance that `wanted` accepts.
 async function pressOn(page, selector, key, wanted) {
-  await page.focus(selector);
-  await desktop.orca.says(() => {}, null, { seconds: 8, quiet: 2000 });
+  const name = await page.textContent(selector);
+  await desktop.orca.says(() => page.focus(selector), (text) => text.includes(name), { seconds: 20 });
+  await desktop.orca.says(() => {}, null, { seconds: 5, quiet: 1000 });
   return desktop.orca.says(() => desktop.key(key), wanted, { seconds: 20 });
 }
 
