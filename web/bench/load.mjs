@@ -2,10 +2,14 @@
 // load.mjs SITE_DIR: the web site's budget figures.
 //   size         every file as the server sends it (gzip for text, pictures
 //                and fonts as they are), added up;
-//   load         from navigation to an interactive calculator (the core and
-//                the font loaded), in headless Chromium with an empty cache,
-//                beside a plain static page as large as what the calculator
-//                page transfers (its load event), loaded in turn with it;
+//   load         from navigation to a usable calculator page (painted in its
+//                fonts, its controls bound: a press of "Spočítat" is answered
+//                as soon as the core is there) and to the core ready, in
+//                headless Chromium with an empty cache, beside two pages
+//                loaded in turn with it (their load events): a plain static
+//                page as large as what the calculator page transfers, and a
+//                reference page of 3 KB, a form of twelve fields bound by a
+//                plain script; the two ratios to them;
 //   computation  one tpm.compute of a worked example, averaged over a batch;
 //   teacher      the teacher's page and its tpm-calc module as sent, and the
 //                time from choosing a file of 1,000 shifts to its key shown
@@ -136,6 +140,55 @@ async function timeLoad(browser, url, measure) {
   return time;
 }
 
+// A small calculator page of the plain kind: twelve labelled fields, a
+// button and a result, bound by a script file of its own; 3 KB on disk.
+const REFERENCE_BYTES = 3 * 1024;
+function referenceFormSite() {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tpm-form-"));
+  const fields = Array.from({ length: 12 }, (_, index) =>
+    `<p><label for="f${index}">Hodnota ${index + 1}</label> <input id="f${index}" name="f${index}" inputmode="decimal"></p>`);
+  const script = 'document.getElementById("form").addEventListener("submit", (event) => {\n'
+    + '  event.preventDefault();\n'
+    + '  let sum = 0;\n'
+    + '  for (const input of event.target.querySelectorAll("input")) sum += Number(input.value.replace(",", ".")) || 0;\n'
+    + '  document.getElementById("result").textContent = String(sum);\n'
+    + '});\n';
+  const page = (padding) => '<!DOCTYPE html><html lang="cs"><head><meta charset="utf-8"><title>Výpočet</title>'
+    + '<meta name="viewport" content="width=device-width, initial-scale=1">'
+    + `<style>body{font-family:sans-serif;margin:2em}label{display:inline-block;width:10em}${padding}</style></head>`
+    + `<body><h1>Výpočet</h1><form id="form">${fields.join("")}<p><button>Spočítat</button></p>`
+    + '<p>Výsledek: <output id="result"></output></p></form><script src="form.js"></script></body></html>';
+  const bare = page("").length + script.length;
+  fs.writeFileSync(path.join(folder, "index.html"), page(`/*${"x".repeat(Math.max(REFERENCE_BYTES - bare - 4, 0))}*/`));
+  fs.writeFileSync(path.join(folder, "form.js"), script);
+  return folder;
+}
+
+// Milliseconds from navigation to the load event's end.
+async function loadEvent() {
+  await new Promise((resolve) => (document.readyState === "complete" ? resolve() : addEventListener("load", resolve)));
+  await new Promise((resolve) => setTimeout(resolve, 0));
+  return performance.getEntriesByType("navigation")[0].loadEventEnd;
+}
+
+// Milliseconds from navigation to the calculator page usable ("tpm-usable")
+// and to the core ready ("tpm-interactive").
+async function calculatorTimes() {
+  await new Promise((resolve) => (document.readyState === "complete" ? resolve() : addEventListener("load", resolve)));
+  await window.tpmReady;
+  await document.fonts.ready;
+  const mark = (name) => new Promise((resolve) => {
+    const find = () => performance.getEntriesByName(name)[0];
+    if (find()) resolve(find().startTime);
+    else new PerformanceObserver((list, observer) => {
+      if (!find()) return;
+      observer.disconnect();
+      resolve(find().startTime);
+    }).observe({ entryTypes: ["mark"] });
+  });
+  return [await mark("tpm-usable"), await mark("tpm-interactive")];
+}
+
 async function main(site) {
   const example = workedExamples(await describeSite(site)).get("A").texts;
   const { raw, sent } = transferSizes(site);
@@ -145,30 +198,29 @@ async function main(site) {
   const browser = await launchBrowser();
   let reference = null;
   let referenceServer = null;
+  const form = referenceFormSite();
+  const formServer = await serve(form);
   try {
     const pageSent = await pageTransfer(browser, `${server.url}?separator=,`);
     reference = referenceSite(pageSent);
     referenceServer = await serve(reference);
-    // The two pages load in turn, so that both meet the same load of the
+    // The three pages load in turn, so that all meet the same load of the
     // machine.
+    const usableTimes = [];
     const interactiveTimes = [];
     const plainTimes = [];
+    const formTimes = [];
     for (let run = 0; run < RUNS; ++run) {
-      interactiveTimes.push(await timeLoad(browser, `${server.url}?separator=,`, async () => {
-        await new Promise((resolve) => (document.readyState === "complete" ? resolve() : addEventListener("load", resolve)));
-        await window.tpmReady;
-        await document.fonts.ready;
-        await new Promise((resolve) => setTimeout(resolve, 0));
-        return performance.getEntriesByName("tpm-interactive")[0].startTime;
-      }));
-      plainTimes.push(await timeLoad(browser, referenceServer.url, async () => {
-        await new Promise((resolve) => (document.readyState === "complete" ? resolve() : addEventListener("load", resolve)));
-        await new Promise((resolve) => setTimeout(resolve, 0));
-        return performance.getEntriesByType("navigation")[0].loadEventEnd;
-      }));
+      const [usableAt, interactiveAt] = await timeLoad(browser, `${server.url}?separator=,`, calculatorTimes);
+      usableTimes.push(usableAt);
+      interactiveTimes.push(interactiveAt);
+      plainTimes.push(await timeLoad(browser, referenceServer.url, loadEvent));
+      formTimes.push(await timeLoad(browser, formServer.url, loadEvent));
     }
+    const usable = median(usableTimes);
     const interactive = median(interactiveTimes);
     const plain = median(plainTimes);
+    const formLoad = median(formTimes);
 
     const context = await browser.newContext();
     const page = await context.newPage();
@@ -185,8 +237,13 @@ async function main(site) {
     }, [example, BATCH]);
 
     console.log(`site size: ${(sent / 1024).toFixed(1)} KB as sent (gzip), ${(raw / 1024).toFixed(1)} KB on disk`);
-    console.log(`navigation to interactive calculator: ${interactive.toFixed(0)} ms (median of ${RUNS})`);
+    console.log(`navigation to the calculator page usable: ${usable.toFixed(0)} ms, to its core ready: `
+      + `${interactive.toFixed(0)} ms (medians of ${RUNS})`);
     console.log(`plain static page of the same size as the calculator page loads (${(pageSent / 1024).toFixed(1)} KB as sent), load event: ${plain.toFixed(0)} ms (median of ${RUNS})`);
+    console.log(`reference page, a ${REFERENCE_BYTES / 1024} KB form bound by a plain script, load event: `
+      + `${formLoad.toFixed(0)} ms (median of ${RUNS})`);
+    console.log(`usable calculator page to the reference page: ${(usable / formLoad).toFixed(2)} (target at most 1); `
+      + `to the plain page of its size: ${(usable / plain).toFixed(2)} (target at most 1.5)`);
     console.log(`tpm.compute, worked example A: ${perCall.toFixed(2)} µs per call`);
 
     const shifts = await thousandShifts(browser, server.url);
@@ -208,6 +265,8 @@ async function main(site) {
     await browser.close();
     await server.close();
     await referenceServer?.close();
+    await formServer.close();
+    fs.rmSync(form, { recursive: true, force: true });
     if (reference) fs.rmSync(reference, { recursive: true, force: true });
   }
 }

@@ -32,7 +32,7 @@
 
   function buildFields() {
     const { inputs, indicators } = tpm.describe();
-    for (const { name, caption } of inputs) field($("inputs"), `in-${name}`, `${caption} (${name})`);
+    for (const { name, caption } of inputs) field($("inputs"), `in-${name}`, `${caption}, ${name}`);
     for (const { name, title, unit } of indicators) {
       field($("results"), `res-${name}`, unit ? `${title} [${unit}]` : title, (input) => {
         const row = Object.assign(document.createElement("div"), { className: "result-row" });

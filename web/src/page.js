@@ -7,16 +7,21 @@
 (function () {
   "use strict";
 
-  // The core's script runs after this one (it is deferred, this one is at
-  // the end of the page): window.tpmReady is there by DOMContentLoaded.
+  // The core's script loads beside the page (async) and may run before or
+  // after this one: window.tpmReady is there once it has run. Until the core
+  // is there the page works as ever; a press of "Spočítat" waits for it.
+  const coreScript = document.getElementById("core-script");
+  let coreArrival = null;
   function coreReady() {
     if (window.tpmReady) return window.tpmReady;
-    return new Promise((resolve, reject) => {
-      document.addEventListener("DOMContentLoaded", () => {
-        if (window.tpmReady) resolve(window.tpmReady);
-        else reject(new Error("tpm.js se nenačetl"));
-      });
+    coreArrival ??= new Promise((resolve, reject) => {
+      const failed = () => reject(new Error("tpm.js se nenačetl"));
+      coreScript.addEventListener("load", () => (window.tpmReady ? resolve(window.tpmReady) : failed()));
+      coreScript.addEventListener("error", failed);
+      // Failed before this script ran: no event comes.
+      window.addEventListener("load", () => (window.tpmReady ? resolve(window.tpmReady) : failed()));
     });
+    return coreArrival;
   }
 
   const titlePanel = document.querySelector('[data-panel="title"]');
@@ -111,8 +116,9 @@
   });
 
   // The site build puts the controls in the document in their tab order.
+  const shown = (control) => !control.closest("[hidden]");
   function inTabOrder(panel) {
-    return [...panel.querySelectorAll("input, button")].filter((control) => !control.hidden);
+    return [...panel.querySelectorAll("input, button")].filter(shown);
   }
 
   // A panel opens at its top; the focused control scrolls into view only
@@ -121,7 +127,8 @@
     for (const other of [titlePanel, calculatorPanel]) other.hidden = other !== panel;
     window.scrollTo(0, 0);
     const remembered = lastFocused.get(panel);
-    const target = remembered && !remembered.hidden ? remembered : inTabOrder(panel)[0];
+    const target = remembered && shown(remembered) && inTabOrder(panel).includes(remembered) ? remembered
+      : inTabOrder(panel)[0];
     if (!target) return;
     const box = target.getBoundingClientRect();
     target.focus({ preventScroll: box.bottom <= window.innerHeight });
@@ -149,7 +156,9 @@
     computeButton.hidden = !core.inputChanged(fieldTexts(), name).computeButtonVisible;
   }
   calculatorPanel.addEventListener("input", (event) => {
-    if (event.target.dataset.input) inputChanged(event.target.dataset.input);
+    if (!event.target.dataset.input) return;
+    closeUndo();
+    inputChanged(event.target.dataset.input);
   });
 
   // Pasting a row copied from a spreadsheet (values between ";" or tabs)
@@ -162,6 +171,7 @@
     if (!field.dataset?.input || !/[;\t]/.test(row) || /[\r\n]/.test(row)) return;
     event.preventDefault();
     const start = entryFields.indexOf(field);
+    closeUndo();
     row.split(/[;\t]/).slice(0, entryFields.length - start).forEach((value, offset) => {
       const target = entryFields[start + offset];
       target.value = value;
@@ -169,18 +179,43 @@
     });
   });
 
+  // The message box is modal as the window's is: a cover over the page takes
+  // every click, the focus stays in the box, Escape or OK closes it and the
+  // focus goes back. It opens as a plain dialog (not showModal): a modal one
+  // hides the page from screen readers in the moment it takes the focus, and
+  // Orca then moves to its button without a word; opened so, the box is heard
+  // with its caption, its text and its button.
+  const messageCover = document.getElementById("message-cover");
+  const messageOk = document.getElementById("message-box-ok");
+  let focusBeforeMessage = null;
   function showMessage(text) {
     document.getElementById("message-box-text").textContent = text;
-    messageBox.showModal();
+    focusBeforeMessage = document.activeElement;
+    messageCover.hidden = false;
+    messageBox.show();
+    messageOk.focus();
   }
+  messageBox.addEventListener("close", () => {
+    messageCover.hidden = true;
+    focusBeforeMessage?.focus();
+    focusBeforeMessage = null;
+  });
+  messageBox.addEventListener("keydown", (event) => {
+    if (event.key !== "Escape") return;
+    event.preventDefault();
+    messageBox.close();
+  });
+  document.addEventListener("focusin", (event) => {
+    if (messageBox.open && !messageBox.contains(event.target)) messageOk.focus();
+  });
 
   // Results kept from earlier values (after "Smazat", a refusal or an error)
   // stay, as in the window, but are marked so, in sight and for screen
-  // readers (the note describes each result).
+  // readers (the note describes each result, after its caption).
   const staleNote = document.createElement("p");
   staleNote.id = "results-stale";
   staleNote.className = "text page-status";
-  staleNote.setAttribute("role", "status");
+  staleNote.setAttribute("aria-live", "polite");
   staleNote.hidden = true;
   let resultsShown = false;
 
@@ -191,8 +226,7 @@
     staleNote.textContent = show ? "Výsledky patří k dřívějším hodnotám, ne k hodnotám v polích." : "";
     for (const label of resultLabels) {
       label.classList.toggle("stale", show);
-      if (show) label.setAttribute("aria-describedby", staleNote.id);
-      else label.removeAttribute("aria-describedby");
+      label.setAttribute("aria-describedby", show ? `${label.dataset.caption} ${staleNote.id}` : label.dataset.caption);
     }
   }
   const resultsStale = () => !staleNote.hidden;
@@ -201,11 +235,41 @@
   // edge on a wide screen.
   function placeStaleNote() {
     const last = resultLabels[resultLabels.length - 1];
-    const caption = document.getElementById(last.getAttribute("aria-labelledby")) ?? last;
+    const caption = document.getElementById(last.dataset.caption) ?? last;
     (last.closest(".row") ?? last).after(staleNote);
     staleNote.style.setProperty("--left", `${caption.offsetLeft}px`);
     staleNote.style.setProperty("--top", `${caption.offsetTop + 2 * caption.offsetHeight}px`);
   }
+
+  // What screen readers say unasked goes through one live text, out of
+  // sight: the results once, in the order they show, each after its caption
+  // (results announced one by one come in no particular order). The text
+  // leaves the page once spoken, so that reading the page finds each result
+  // once, beside its caption.
+  const ANNOUNCEMENT_MS = 3000;
+  const announcement = document.getElementById("page-announcement");
+  let announcementTimer = 0;
+  function announce(text) {
+    clearTimeout(announcementTimer);
+    announcement.textContent = text;
+    announcementTimer = setTimeout(() => { announcement.textContent = ""; }, ANNOUNCEMENT_MS);
+  }
+  const resultsSpoken = (texts) => core.describe().indicators
+    .map(({ caption }, index) => `${caption} ${texts[index].trim()}`).join(", ");
+
+  // A click focuses a result, as in the window (Tab passes them by), and
+  // screen readers hear it with its caption.
+  document.addEventListener("mousedown", (event) => {
+    const result = event.target instanceof Element ? event.target.closest("[data-indicator]") : null;
+    if (result && resultLabels.includes(result)) result.tabIndex = -1;
+  });
+  calculatorPanel.addEventListener("focusin", (event) => {
+    const index = resultLabels.indexOf(event.target);
+    if (index >= 0) announce(`${core.describe().indicators[index].caption} ${event.target.textContent.trim()}`);
+  });
+  calculatorPanel.addEventListener("focusout", (event) => {
+    if (resultLabels.includes(event.target)) event.target.removeAttribute("tabindex");
+  });
 
   async function compute() {
     const api = await coreReady();
@@ -214,24 +278,28 @@
       outcome.texts.forEach((text, index) => { resultLabels[index].textContent = text; });
       resultsShown = true;
       markResults(false);
+      announce(resultsSpoken(outcome.texts));
     } else {
       markResults(true);
       showMessage(outcome.message);
     }
   }
 
-  // "Smazat": the core empties the fields; for a few seconds a bar offers to
-  // put them back, as they were, with the results' mark.
-  const UNDO_SECONDS = 8;
+  // "Smazat": the core empties the fields; until a field changes next, a bar
+  // offers to put them back, as they were, with the results' mark. The bar
+  // follows "Smazat" in the tab order; where it goes with the focus on it,
+  // the focus returns to "Smazat", or to the first field when that is hidden.
   const undoBar = document.getElementById("clear-undo");
   const undoButton = document.getElementById("clear-undo-button");
+  command("clear").after(undoBar);
   let undoState = null;
-  let undoTimer = 0;
 
   function closeUndo() {
-    clearTimeout(undoTimer);
+    if (!undoState) return;
+    const hadFocus = undoBar.contains(document.activeElement);
     undoBar.hidden = true;
     undoState = null;
+    if (hadFocus) (shown(command("clear")) ? command("clear") : entryFields[0]).focus();
   }
 
   async function clearInputs() {
@@ -245,19 +313,19 @@
     closeUndo();
     undoState = before;
     undoBar.hidden = false;
-    undoTimer = setTimeout(closeUndo, UNDO_SECONDS * 1000);
+    announce(undoBar.textContent.trim());
   }
 
   undoButton.addEventListener("click", () => {
     if (!undoState) return;
     const { texts, stale } = undoState;
+    command("clear").focus();
     closeUndo();
     texts.forEach((text, index) => {
       entryFields[index].value = text;
       inputChanged(entryFields[index].dataset.input);
     });
     markResults(stale);
-    command("clear").focus();
   });
 
   // A browser tab cannot close itself: "Konec" says the page may be closed.
@@ -267,7 +335,7 @@
       note = document.createElement("p");
       note.id = "exit-note";
       note.className = "text";
-      note.setAttribute("role", "status");
+      note.setAttribute("aria-live", "polite");
       titlePanel.querySelector(".column:last-child").append(note);
     }
     note.textContent = "Program je ukončen, stránku můžete zavřít.";
@@ -287,11 +355,10 @@
 
   // Every face loads at once, so the calculator panel's bold heading does
   // not wait for its face when the panel first shows.
-  if (document.fonts) {
-    for (const face of ['15px "TPM Sans"', 'bold 19px "TPM Sans"', '11px "TPM Sans Small"']) {
-      document.fonts.load(face).catch(() => {});
-    }
-  }
+  const FACES = ['15px "TPM Sans"', 'bold 19px "TPM Sans"', '11px "TPM Sans Small"'];
+  const facesLoaded = document.fonts
+    ? Promise.all(FACES.map((face) => document.fonts.load(face))).catch(() => {})
+    : Promise.resolve();
 
   // Texts already in the fields when the core comes, restored by the browser
   // on a reload or typed while it loaded, change them as typing does.
@@ -300,17 +367,22 @@
     adoptSeparator();
     for (const field of entryFields) if (field.value !== "") inputChanged(field.dataset.input);
   }, () => {});
-  // The title panel's first control takes the focus with the first frame:
-  // focusing it now would lay the page out while it is still loading.
+  // The title panel's first control takes the focus once the fonts are
+  // there: focusing it lays the page out, which before would be done twice,
+  // and first in a stand-in font looked up for the purpose.
   titlePanel.hidden = false;
-  requestAnimationFrame(() => {
-    if (!calculatorPanel.hidden) return;
-    show(titlePanel);
+  facesLoaded.then(() => {
+    document.body.classList.remove("faces-pending");
+    if (calculatorPanel.hidden && !titlePanel.contains(document.activeElement)) show(titlePanel);
+    performance.mark("tpm-usable");
   });
 
-  // "tpm-interactive": the core and the font are there (make bench-web).
+  // "tpm-usable" (above): every control is bound and the fonts are there, so
+  // the next frame draws the page as designed and a press of "Spočítat" is
+  // answered once the core is there; "tpm-interactive": the core is there
+  // too (make bench-web).
   const loading = document.getElementById("page-loading");
-  Promise.all([coreReady(), document.fonts ? document.fonts.ready : null]).then(
+  Promise.all([coreReady(), facesLoaded]).then(
     () => {
       loading.hidden = true;
       performance.mark("tpm-interactive");

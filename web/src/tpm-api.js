@@ -236,32 +236,33 @@
   const CORE_WASM = "/*WASM*/";
   /*FROM base64-bytes.js*/
 
-  // The module is small, so it is compiled and instantiated at once, while
-  // this script runs: waiting for the browser's asynchronous compilation
-  // costs more than it saves. A browser that cannot compile it (no
-  // WebAssembly exceptions) rejects window.tpmReady.
+  // The module is compiled and instantiated by the browser in the
+  // background, so that the page draws and takes typing meanwhile. A browser
+  // that cannot compile it (no WebAssembly exceptions) rejects
+  // window.tpmReady; the loader would wait for ever on a failure in its hook,
+  // so the hook's failures reject here.
   function loadCore() {
-    const module = new WebAssembly.Module(base64Bytes(CORE_WASM));
-    // The loader swallows what its hook throws and would wait for ever.
-    let failure = null;
-    const core = createTpmCore({
-      instantiateWasm(imports, receiveInstance) {
-        try {
-          const instance = new WebAssembly.Instance(module, imports);
-          receiveInstance(instance, module);
-          return instance.exports;
-        } catch (error) {
-          failure = error;
-          return false;
-        }
-      },
+    return new Promise((resolve, reject) => {
+      createTpmCore({
+        instantiateWasm(imports, receiveInstance) {
+          Promise.resolve()
+            .then(() => WebAssembly.instantiate(base64Bytes(CORE_WASM), imports))
+            .then(({ instance, module }) => receiveInstance(instance, module))
+            .catch(reject);
+          return {};
+        },
+      }).then(resolve, reject);
     });
-    if (failure) throw failure;
-    return core;
   }
 
+  // In a page the module is made after the page's next frame, so that the
+  // frame is drawn first.
   const root = typeof window !== "undefined" ? window : globalThis;
-  root.tpmReady = new Promise((resolve) => resolve(loadCore())).then((core) => {
+  const afterNextFrame = () => new Promise((resolve) => {
+    if (typeof root.requestAnimationFrame === "function") root.requestAnimationFrame(() => setTimeout(resolve, 0));
+    else resolve();
+  });
+  root.tpmReady = afterNextFrame().then(loadCore).then((core) => {
     root.tpm = makeApi(core);
     if (typeof root.dispatchEvent === "function") root.dispatchEvent(new Event("tpm-ready"));
     return root.tpm;

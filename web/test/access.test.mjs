@@ -7,7 +7,9 @@ import fs from "node:fs";
 import { createRequire } from "node:module";
 import { after, before, test } from "node:test";
 
-import { COMMAND, ENTRY_FIELDS, INDICATORS, INPUTS, PANEL, PHONE, WIDE, computeThroughThePage, startSite } from "./fixture.mjs";
+import {
+  COMMAND, ENTRY_FIELDS, INDICATORS, INPUTS, PANEL, PHONE, RESULT_LABELS, WIDE, computeThroughThePage, startSite,
+} from "./fixture.mjs";
 import { workedExamples } from "../tools/test-data.mjs";
 
 const EXAMPLES = workedExamples({ inputs: INPUTS, indicators: INDICATORS });
@@ -97,4 +99,46 @@ test("phone: the calculator opens at its top with the first field in view; back,
   await page.click(COMMAND.open);
   assert.ok(await page.evaluate((back) => document.activeElement.matches(back), COMMAND.back));
   assert.equal(await page.evaluate(() => window.scrollY), 0);
+});
+
+test("the links and the separator switch: targets of 24 px at least, with the panel's focus ring", async () => {
+  for (const viewport of [WIDE, PHONE]) {
+    const page = await site.newPage({ viewport });
+    const links = page.locator(".page-note a");
+    assert.equal(await links.count(), 2);
+    for (const box of await links.evaluateAll((all) => all.map((link) => link.getBoundingClientRect().toJSON()))) {
+      assert.ok(box.height >= 24 && box.width >= 24, `${viewport.width} px: ${JSON.stringify(box)}`);
+    }
+    const ring = async (selector) => {
+      await page.focus(selector);
+      await page.keyboard.press("Shift+Tab");
+      await page.keyboard.press("Tab");
+      return page.$eval(selector, (control) => {
+        const style = getComputedStyle(control);
+        return [control === document.activeElement, style.outlineStyle, style.outlineWidth, style.outlineColor, style.boxShadow];
+      });
+    };
+    const panelRing = await ring(COMMAND.exit);
+    for (const selector of ["#separator-switch", '.page-note a[href="kontrola.html"]', '.page-note a[href="ucitel.html"]']) {
+      assert.deepEqual(await ring(selector), panelRing, `${viewport.width} px: ${selector}`);
+    }
+    await page.context().close();
+  }
+});
+
+test("a result a click has focused shows the focus ring, and Tab passes the results by", async () => {
+  const page = await site.newPage();
+  await computeThroughThePage(page, EXAMPLES.get("A").texts);
+  const result = RESULT_LABELS[4];
+  await page.click(result);
+  const shown = await page.$eval(result, (label) =>
+    [label === document.activeElement, getComputedStyle(label).outlineStyle, getComputedStyle(label).outlineWidth]);
+  assert.deepEqual(shown, [true, "solid", "2px"]);
+  await page.focus(COMMAND.back);
+  for (let step = 0; step < 20; ++step) {
+    await page.keyboard.press("Tab");
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.indicator), undefined);
+  }
+  assert.equal(await page.locator("[tabindex]").count(), 0);
+  await page.context().close();
 });

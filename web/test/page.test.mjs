@@ -186,17 +186,18 @@ test("every control stands where the layouts put it, in their fonts and colours"
   }
 });
 
-test("every field and result is named by its caption", async () => {
+test("every field is named by its caption and symbol, every result described by its caption", async () => {
   const page = await site.newPage();
   await page.click(COMMAND.open);
   for (const { name, caption } of INPUTS) {
-    const field = page.getByRole("textbox", { name: caption, exact: true });
+    const field = page.getByRole("textbox", { name: `${caption}, ${name}`, exact: true });
     assert.equal(await field.getAttribute("data-input"), name);
     assert.equal(await field.getAttribute("inputmode"), "decimal");
   }
   for (const { name, caption } of INDICATORS) {
-    const label = await page.locator(`[data-indicator="${name}"]`).evaluate((output) => document.getElementById(output.getAttribute("aria-labelledby")).textContent);
-    assert.equal(label, caption);
+    const described = await page.locator(`[data-indicator="${name}"]`).evaluate((result) =>
+      document.getElementById(result.getAttribute("aria-describedby")).textContent);
+    assert.equal(described, caption);
   }
 });
 
@@ -222,8 +223,8 @@ test("phone: one column, no horizontal scrolling, large touch targets", async ()
   await computeThroughThePage(page, EXAMPLES.get("A").texts);
   assert.ok(await fits(), "calculator panel");
   const heights = await page.evaluate((calculator) => [...document.querySelectorAll(
-    `${calculator} input, ${calculator} button:not([hidden])`)].map((control) => control.getBoundingClientRect().height),
-  PANEL.calculator);
+    `${calculator} input, ${calculator} button`)].filter((control) => control.checkVisibility())
+    .map((control) => control.getBoundingClientRect().height), PANEL.calculator);
   assert.ok(heights.every((height) => height >= 44), String(heights));
   // Field order top to bottom, the results below the last field.
   const tops = await page.evaluate((selectors) => selectors.map((selector) =>
@@ -270,7 +271,7 @@ test("works opened from disk", async () => {
 });
 
 test("a browser that cannot run the core says so instead of loading for ever", async () => {
-  for (const broken of ["Module", "Instance"]) {
+  for (const broken of ["instantiate"]) {
     const context = await site.newContext();
     await context.addInitScript((name) => {
       WebAssembly[name] = function () { throw new WebAssembly.CompileError("no WebAssembly exceptions"); };
@@ -345,8 +346,9 @@ test("results of earlier values are marked after Smazat, a refusal or an error, 
   const page = await site.newPage();
   const marked = () => page.evaluate((selectors) => selectors.map((selector) => {
     const label = document.querySelector(selector);
-    const note = document.getElementById(label.getAttribute("aria-describedby") ?? "");
-    return Boolean(note && note.checkVisibility() && note.textContent && label.classList.contains("stale"));
+    const note = document.getElementById("results-stale");
+    const described = (label.getAttribute("aria-describedby") ?? "").split(" ").includes(note?.id);
+    return Boolean(described && note.checkVisibility() && note.textContent && label.classList.contains("stale"));
   }), RESULT_LABELS);
   const all = (value) => Array(RESULT_LABELS.length).fill(value);
   await page.click(COMMAND.open);
@@ -366,12 +368,8 @@ test("results of earlier values are marked after Smazat, a refusal or an error, 
   }
 });
 
-test("phone: Smazat stands apart from Spočítat and can be undone for a few seconds", async () => {
-  const context = await site.newContext({ viewport: PHONE, locale: "cs-CZ" });
-  const page = await context.newPage();
-  await page.clock.install();
-  await page.goto(`${site.server.url}?separator=,`);
-  await page.evaluate(() => window.tpmReady);
+test("phone: Smazat stands apart from Spočítat and can be undone until a field changes", async () => {
+  const page = await site.newPage({ viewport: PHONE });
   const { texts } = EXAMPLES.get("A");
   await computeThroughThePage(page, texts);
   const [clear, compute] = await Promise.all([COMMAND.clear, COMMAND.compute].map((selector) =>
@@ -379,19 +377,30 @@ test("phone: Smazat stands apart from Spočítat and can be undone for a few sec
   assert.ok(compute.top - clear.bottom >= 2 * compute.height, `${clear.bottom} ${compute.top}`);
   const fieldTexts = () => Promise.all(ENTRY_FIELDS.map((field) => page.inputValue(field)));
 
-  await page.click(COMMAND.clear);
+  // Undone from the keyboard: Tab goes from Smazat to Vrátit; the focus
+  // returns to Smazat.
+  await page.focus(COMMAND.clear);
+  await page.keyboard.press("Enter");
   assert.deepEqual(await fieldTexts(), Array(12).fill(""));
-  await page.click("#clear-undo-button");
+  await page.keyboard.press("Tab");
+  assert.ok(await focusedIs(page, "#clear-undo-button"));
+  await page.waitForTimeout(1000);
+  await page.keyboard.press("Enter");
   assert.deepEqual(await fieldTexts(), texts);
+  assert.ok(await focusedIs(page, COMMAND.clear));
+  assert.equal(await page.isVisible("#clear-undo"), false);
   assert.equal(await page.isVisible(COMMAND.compute), true);
   assert.equal(await page.isVisible("#results-stale"), false);
 
+  // Offered however long it takes to reach, until a field changes.
   await page.click(COMMAND.clear);
+  await page.clock.install();
+  await page.clock.runFor(60000);
   assert.equal(await page.isVisible("#clear-undo"), true);
-  await page.clock.runFor(10000);
+  await page.fill(ENTRY_FIELDS[0], "1");
   assert.equal(await page.isVisible("#clear-undo"), false);
-  assert.deepEqual(await fieldTexts(), Array(12).fill(""));
-  await context.close();
+  assert.deepEqual(await fieldTexts(), ["1", ...Array(11).fill("")]);
+  await page.context().close();
 });
 
 test("the first visit downloads each file once and stores the page once", async () => {

@@ -50,6 +50,10 @@ function pngSize(file) {
   return { width: header.readUInt32BE(0), height: header.readUInt32BE(4) };
 }
 
+// What each picture of the layouts says, for screen readers: the logo's own
+// words.
+const IMAGE_TEXTS = { ":/images/logo.png": "Logo TPM – výuka údržby a spolehlivosti" };
+
 // Pictures of the layouts, copied beside the page under their own names.
 function collectImages(layouts, outDir) {
   const resources = readResources(source("ui/resources/resources.qrc"));
@@ -62,7 +66,9 @@ function collectImages(layouts, outDir) {
       const from = source("ui/resources", file);
       const name = path.basename(file);
       fs.copyFileSync(from, path.join(outDir, name));
-      forForm.set(control.name, { imageFile: name, imageAlt: "Logo", imageSize: pngSize(from) });
+      const imageAlt = IMAGE_TEXTS[control.pixmap.path];
+      if (!imageAlt) throw new Error(`${control.name}: no text for ${control.pixmap.path}`);
+      forForm.set(control.name, { imageFile: name, imageAlt, imageSize: pngSize(from) });
     }
     images.set(layout.name, forForm);
   }

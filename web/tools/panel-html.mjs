@@ -3,8 +3,8 @@
 //
 // The markup is in reading order, column by column, which is also the order
 // of the one-column phone layout: an input row is its caption (the <label> of
-// its field), its symbol and its field; a result row is its caption and an
-// <output> named by it. The controls that take the focus stand in the
+// its field), its symbol and its field; a result row is its caption and the
+// result's text. The controls that take the focus stand in the
 // layout's tab order, so that the browser's order, the document's, is the
 // designed one (no tabindex). The largest label is the panel's heading (h1),
 // which names the panel; underlined labels head its groups (h2). Which widgets make a row is the core's description
@@ -115,6 +115,7 @@ function controlHtml(form, control, extra = {}) {
   switch (control.kind) {
     case "edit":
       return `<input id="${id}"${dataAttributes({ input: extra.input })} type="text" inputmode="decimal"` +
+        `${extra.name ? ` aria-label="${escapeHtml(extra.name)}"` : ""}` +
         ` autocomplete="off" spellcheck="false"${hiddenUnlessVisible(control)}>`;
     case "button":
       return `<button id="${id}"${dataAttributes({ command: extra.command })} type="button"` +
@@ -126,24 +127,31 @@ function controlHtml(form, control, extra = {}) {
       if (extra.forField) {
         return `<label id="${id}" class="text" for="${extra.forField}">${escapeHtml(control.text)}</label>`;
       }
+      // A result is plain text beside its caption, which screen readers
+      // read in browse mode (an <output> is a status bar to them, read
+      // without its value); the caption describes it, for where-am-I.
       if (extra.result) {
-        return `<output id="${id}"${dataAttributes({ indicator: extra.indicator })} class="text result"` +
-          ` aria-labelledby="${extra.labelledBy}"` +
-          ` aria-live="polite">${escapeHtml(control.text)}</output>`;
+        return `<span id="${id}"${dataAttributes({ indicator: extra.indicator, caption: extra.caption })}` +
+          ` class="text result" aria-describedby="${extra.caption}">${escapeHtml(control.text)}</span>`;
       }
       if (extra.heading) return `<h${extra.heading} id="${id}" class="text">${escapeHtml(control.text)}</h${extra.heading}>`;
-      return `<span id="${id}" class="text${extra.symbol ? " symbol" : ""}">${escapeHtml(control.text)}</span>`;
+      return `<span id="${id}" class="text${extra.symbol ? " symbol" : ""}"` +
+        `${extra.describedBy ? ` aria-describedby="${extra.describedBy}"` : ""}>${escapeHtml(control.text)}</span>`;
   }
 }
 
 function itemHtml(form, item, { images = new Map(), commands = {}, headings = new Map() }) {
   switch (item.type) {
+    // A field is named as in the window: its caption, a comma, its symbol.
     case "input-row":
       return `<div class="row input-row">${controlHtml(form, item.caption, { forField: elementId(form, item.edit) })}` +
-        `${controlHtml(form, item.symbol, { symbol: true })}${controlHtml(form, item.edit, { input: item.name })}</div>`;
+        `${controlHtml(form, item.symbol, { symbol: true })}` +
+        `${controlHtml(form, item.edit, { input: item.name, name: `${item.caption.text}, ${item.symbol.text}` })}</div>`;
+    // A result and its caption describe each other: where-am-I on either
+    // gives both.
     case "result-row":
-      return `<div class="row result-row">${controlHtml(form, item.caption)}` +
-        `${controlHtml(form, item.result, { result: true, labelledBy: elementId(form, item.caption), indicator: item.name })}` +
+      return `<div class="row result-row">${controlHtml(form, item.caption, { describedBy: elementId(form, item.result) })}` +
+        `${controlHtml(form, item.result, { result: true, caption: elementId(form, item.caption), indicator: item.name })}` +
         "</div>";
     case "image":
       return controlHtml(form, item.control, images.get(item.control.name));
