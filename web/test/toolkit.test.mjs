@@ -262,9 +262,6 @@ test("a class list: all documents in one click, each and as one ZIP, the seed ke
   await page.context().close();
 });
 
-  await page.context().close();
-});
-
 // At the first visit the seed is drawn, shown and kept; an emptied field gets a new one at the next run.
 test("the seed is shown from the first visit and remembered", async () => {
   const page = await teacherPage();
