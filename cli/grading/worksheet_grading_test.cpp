@@ -283,9 +283,18 @@ TEST(GradeWorksheet, KeepsHostileTextsAsTheyAreAndWritesNoBackslashBeforeAQuote)
   std::string bytes = Fixture("worksheet-before-grading.csv");
   // A text Moodle wrote with a backslash and quotes, markup and a formula.
   bytes = Replaced(bytes, "0,5664; 0,6245   \"", "0,5664; 0,6245   C:\\TPM\\\"x\"\" <script>alert(1)</script> =1+1\"");
+  // A name with markup: not in the class list, and shown as text in the report.
+  bytes = Replaced(bytes, "\"Bořivoj Dvořák\"", "\"<script>alert(1)</script> Dvořák & \"\"Boř\"\"\"");
+  bytes = Replaced(bytes, ",A24102,", ",,");
   const GradedWorksheet graded = Graded(bytes, Class());
-  ExpectRows(graded.rows, kCourse);
+  std::vector<Expected> expected = kCourse;
+  expected[1].outcome = Outcome::NotInClass;
+  ExpectRows(graded.rows, expected);
   ExpectOnlyGradesAndFeedbackChanged(bytes, graded.bytes);
+  const std::string report = ClassReport(graded.rows, {"<i>.csv", false, false, graded.written, false, 0});
+  EXPECT_EQ(report.find("<script>"), std::string::npos);
+  EXPECT_EQ(report.find("<i>"), std::string::npos);
+  EXPECT_NE(report.find("&lt;script&gt;alert(1)&lt;/script&gt; Dvořák &amp; &quot;Boř&quot;"), std::string::npos);
   // A row with a field more than the header: Moodle would ignore the whole file.
   std::string extra = Fixture("worksheet-before-grading.csv");
   extra = Replaced(extra, "-,\n\"Participant 11\"", "-,,\n\"Participant 11\"");
