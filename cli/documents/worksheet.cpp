@@ -176,7 +176,7 @@ void AppendAnswerBoxes(std::string& out) {
 // eleven results in the table's order, as the check page's submission mode gives it.
 void AppendSubmissionHint(std::string& out, const Shift& shift, const PageSettings& settings) {
   const std::optional<Variant> variant = ParseCode(shift.code);
-  if (!variant) return;
+  if (!variant || variant->refusal != 0) return;  // a refused shift has no results to submit
   EnumArray<Indicator, std::string_view> places;
   for (std::string_view& place : places) place = "…";
   out += "<p class=\"variant\">Odevzdání do Moodlu: jeden řádek, kód a jedenáct výsledků v pořadí tabulky, "
