@@ -76,4 +76,61 @@ TEST_F(Grading, AQuizsResponsesGiveTheReportOnly) {
   EXPECT_EQ(errors, "tpm-calc: --seed and --refused go with --class (see tpm-calc --help)\n");
 }
 
+// Moodle's reader of an uploaded worksheet, PHP's fgetcsv (delimiter ",",
+// enclosure and escape as Moodle leaves them), over the downloaded file and
+// the filled one: each must read as as many records of the header's length,
+// every field but Grade and Feedback comments the same; prints each record's
+// grade and feedback as Moodle takes them, a line each.
+constexpr std::string_view kMoodleReader = R"php(<?php
+function records($path) {
+  $f = fopen($path, 'r');
+  if (fread($f, 3) !== "\xEF\xBB\xBF") rewind($f);
+  $records = [];
+  while (($record = fgetcsv($f, 0, ',')) !== false) $records[] = $record;
+  return $records;
+}
+$before = records($argv[1]);
+$after = records($argv[2]);
+if (count($before) != count($after)) exit("records: " . count($before) . " and " . count($after) . "\n");
+$header = $after[0];
+$grade = array_search('Grade', $header);
+$feedback = array_search('Feedback comments', $header);
+foreach ($after as $n => $record) {
+  if (count($record) != count($header)) echo "record $n: ", count($record), " fields\n";
+  foreach ($record as $i => $field) {
+    if ($n > 0 && ($i === $grade || $i === $feedback)) continue;
+    if ($field !== $before[$n][$i]) echo "record $n, field $i differs\n";
+  }
+  if ($n > 0) echo $record[$grade], "|", $record[$feedback], "\n";
+}
+)php";
+
+TEST_F(Grading, MoodlesOwnReaderTakesTheFilledWorksheetWhole) {
+  if (tpm::test::Shell("command -v php >/dev/null").status != 0) GTEST_SKIP() << "no php (scripts/install-deps test installs it)";
+  const std::filesystem::path reader = dir_ / "reader.php";
+  std::ofstream(reader) << kMoodleReader;
+  // The real worksheet, and one whose texts hold a backslash before a quote, as Moodle wrote them.
+  std::string hostile = Read(kMoodle / "worksheet-before-grading.csv");
+  const std::size_t at = hostile.find("0,6245   \"");
+  hostile.replace(at, 10, "0,6245  C:\\TPM\\\" <b>&amp;</b>\"");
+  std::ofstream(dir_ / "hostile.csv", std::ios::binary) << hostile;
+  for (const std::string& sheet : {(kMoodle / "worksheet-before-grading.csv").string(), (dir_ / "hostile.csv").string()}) {
+    SCOPED_TRACE(sheet);
+    std::string errors;
+    const std::string filled = (dir_ / "filled.csv").string();
+    const ProgramRun run = Run("--grade '" + sheet + "' --class studenti.csv --seed 7 > '" + filled + "'", errors);
+    ASSERT_EQ(run.status, 0) << errors;
+    const ProgramRun php = tpm::test::Shell("php '" + reader.string() + "' '" + sheet + "' '" + filled + "'");
+    ASSERT_EQ(php.status, 0) << php.output;
+    std::string grades;
+    for (std::size_t line = 0; line < php.output.size();) {
+      const std::size_t end = php.output.find('\n', line);
+      const std::string record = php.output.substr(line, end - line);
+      grades += record.substr(0, record.find('|')) + (record.find("|Správně ") != std::string::npos || record == "|" ? " " : "? ");
+      line = end + 1;
+    }
+    EXPECT_EQ(grades, "11 11 5 10 9 9 11  10 11 11 11 ") << php.output;
+  }
+}
+
 }  // namespace
