@@ -30,19 +30,12 @@ std::optional<MarkedVariant> MarkVariant(const Variant& variant, const EnumArray
   MarkedVariant marked{CheckAnswers(entries, views, kSeparator), {}, 0, {}};
   if (const auto* texts = std::get_if<IndicatorTexts>(&marked.check.outcome)) marked.right = *texts;
   for (Mark mark : marked.check.marks) marked.rightCount += IsRight(mark) ? 1 : 0;
-  EnumArray<Indicator, std::string_view> mended = views;
-  for (AnswerCheck check = marked.check; check.firstWrong;) {
-    marked.wrong.push_back({*check.firstWrong, check.mistake});
-    mended[*check.firstWrong] = marked.right[*check.firstWrong];
-    check = CheckAnswers(entries, mended, kSeparator);
+  // Every result not right, each with the slip the check names for it.
+  if (std::holds_alternative<IndicatorTexts>(marked.check.outcome)) {
+    for (Indicator indicator : AllOf<Indicator>()) {
+      if (!IsRight(marked.check.marks[indicator])) marked.wrong.push_back({indicator, marked.check.slips[indicator]});
+    }
   }
-  // The check passes over empty places; they are wrong all the same.
-  const bool computed = std::holds_alternative<IndicatorTexts>(marked.check.outcome);
-  for (Indicator indicator : AllOf<Indicator>()) {
-    if (computed && marked.check.marks[indicator] == Mark::Empty) marked.wrong.push_back({indicator, {}});
-  }
-  std::stable_sort(marked.wrong.begin(), marked.wrong.end(),
-                   [](const WrongResult& a, const WrongResult& b) { return a.indicator < b.indicator; });
   return marked;
 }
 

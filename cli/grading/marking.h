@@ -14,8 +14,7 @@ namespace tpm::cli {
 // The one place where grading meets the rule of a right answer: a variant's
 // shift, drawn with "," as the decimal separator (the feedback is Czech),
 // and a student's eleven results checked against it by the check page's own
-// check. The slip of each later wrong result is the check's own slip of it
-// once the results before it are right. None when this build knows no such generator version.
+// check, each result not right with the slip the check names for it. None when this build knows no such generator version.
 struct WrongResult {
   Indicator indicator;
   std::string mistake;  // the likely slip, or empty

@@ -94,7 +94,7 @@ class NumberRun {
     for (p_ = from; p_ < text_.size();) {
       if (NumberStarts()) {
         numbers.push_back(Number());
-        SkipUnit();
+        SkipUnit(numbers.back());
       } else if (const std::size_t letter = LetterAt(text_, p_); letter > 0) {
         if (!Label() && !numbers.empty()) break;
       } else {
@@ -160,11 +160,13 @@ class NumberRun {
     }
   }
 
-  // A "%" or a unit right after a number.
-  void SkipUnit() {
+  // A unit right after a number, passed over; a "%" kept, for the rule to
+  // tell a ratio typed in per cent.
+  void SkipUnit(std::string& number) {
     std::size_t at = p_;
     if (at < text_.size() && text_[at] == ' ') ++at;
     if (at < text_.size() && text_[at] == '%') {
+      number += " %";
       p_ = at + 1;
       return;
     }

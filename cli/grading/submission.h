@@ -58,9 +58,9 @@ struct UnreadableSubmission {
 std::variant<Submission, UnreadableSubmission> ReadSubmission(std::string_view text);
 
 // One typed result as ReadSubmission reads each: its number text when the
-// text is one number (digit groups joined, a unit or "%" left out), else
-// the text as it is, for the rule to call it unreadable.
-//   "38 340" -> "38340";  "64,38 %" -> "64,38";  "0,5 0,6" -> "0,5 0,6";  "" -> ""
+// text is one number (digit groups joined, a unit left out, a "%" kept),
+// else the text as it is, for the rule to call it unreadable.
+//   "38 340" -> "38340";  "64,38%" -> "64,38 %";  "0,5 0,6" -> "0,5 0,6";  "" -> ""
 std::string ResultText(std::string_view typed);
 
 // The first variant code in a text, found as ReadSubmission finds it:

@@ -251,8 +251,9 @@ std::string FeedbackHtml(const Submission& submission, const MarkedVariant& mark
     lines.push_back("První chybný výsledek: " + Caption(wrong) + ": odevzdáno " + given + ", správně " +
                     Trimmed(marked.right[wrong]) + ".");
     lines.push_back("Vzorec: " + std::string(kIndicators[wrong].Name()) + " = " + check.formulaInSymbols);
-    lines.push_back("S čísly vaší směny: " + check.formulaInNumbers + " = " + Trimmed(marked.right[wrong]));
+    lines.push_back("S čísly vaší směny: " + check.formulaInNumbers);
     if (!check.mistake.empty()) lines.push_back("Nejspíš: " + check.mistake + ".");
+    if (!check.hint.empty()) lines.push_back(check.hint);
   } else if (!marked.wrong.empty()) {
     lines.push_back("Chybí výsledek: " + Caption(marked.wrong.front().indicator) + ".");
   }

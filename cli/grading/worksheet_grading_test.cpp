@@ -101,12 +101,12 @@ const std::vector<Expected> kCourse = {
     {"Participant 1", Outcome::Graded, 11, {}, {}, "11"},
     {"Participant 11", Outcome::Graded, 11},  // decimal points
     {"Participant 10", Outcome::Graded, 5, OperatingTimeUse, "poměr v procentech místo desetinného čísla", "5"},
-    {"Participant 12", Outcome::Graded, 10, QualityFactor},  // a pasted row, Kq to three places
-    {"Participant 3", Outcome::Graded, 9, ProductiveTime},   // Tpč and Top swapped
-    {"Participant 6", Outcome::Graded, 9, OperatingTimeUse},
+    {"Participant 12", Outcome::Graded, 10, QualityFactor, "zaokrouhleno jen na 3 desetinná místa"},  // a pasted row
+    {"Participant 3", Outcome::Graded, 9, ProductiveTime, "záměna s ukazatelem „operativní čas směny“"},
+    {"Participant 6", Outcome::Graded, 9, OperatingTimeUse, "záměna s ukazatelem „využití produktivního času směny“"},
     {"Participant 9", Outcome::Graded, 11},  // thousands with spaces
     {"Participant 7", Outcome::NoSubmission},
-    {"Participant 2", Outcome::Graded, 10, ActualPerformance},  // Vs per minute
+    {"Participant 2", Outcome::Graded, 10, ActualPerformance, "kusy za minutu místo za sekundu"},
     {"Participant 8", Outcome::Graded, 11},  // lower case, commas
     {"Participant 5", Outcome::Graded, 11},  // O for 0 in the code
     {"Participant 4", Outcome::Graded, 11},  // a greeting around the line
@@ -146,8 +146,9 @@ TEST(GradeWorksheet, MarksEachStudentsOwnVariantAndChangesOnlyGradeAndFeedback) 
   EXPECT_EQ(cenek[5].value, "5");
   EXPECT_EQ(cenek[11].value,
             "Správně 5 z 11 výsledků (varianta 1V3-SPR-NR5).<br>První chybný výsledek: Využití provozního času "
-            "směny: odevzdáno 85,42, správně 0,8542.<br>Vzorec: Využití provozního času směny = Produktivní čas směny / Tpcs"
-            "<br>S čísly vaší směny: 24600 / 28800 = 0,8542<br>Nejspíš: poměr v procentech místo desetinného čísla.");
+            "směny: odevzdáno 85,42 %, správně 0,8542.<br>Vzorec: Využití provozního času směny = Produktivní čas směny / Tpcs"
+            "<br>S čísly vaší směny: 24600 / 28800 = 0,8542<br>Nejspíš: poměr v procentech místo desetinného čísla."
+            "<br>Znak % sem nepatří: poměr se píše jako desetinné číslo (tedy 0,8542).");
 }
 
 TEST(GradeWorksheet, CodesAloneMarkEachSubmissionByItsCode) {
@@ -385,7 +386,7 @@ TEST(ClassReport, CountsRightResultsAndSlipsAndListsTheRowsLeft) {
   for (std::string_view part : {"<h1>TPM – výsledky třídy</h1>", "Hodnoceno: 10 z 12 řádků",
                                 "<td>Využití provozního času směny</td><td class=\"number\">8 z 10</td>",
                                 "<td>poměr v procentech místo desetinného čísla</td><td class=\"number\">1</td>",
-                                "Čeněk Šťastný – Využití provozního času směny: 85,42 místo 0,8542",
+                                "Čeněk Šťastný – Využití provozního času směny: 85,42 % místo 0,8542",
                                 "kód 1RT-E7K-98H je varianta studenta Bořivoj Dvořák, ne jeho vlastní",
                                 "Jiří Novák (Participant 7)</td><td>nic neodevzdal(a)",
                                 "Zapsáno: 10 známek", "nechte nezaškrtnutou"}) {
