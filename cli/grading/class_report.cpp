@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "calc/answer_rule.h"
 #include "documents/html_page.h"
 #include "texts/text.h"
 
@@ -183,8 +184,8 @@ std::string ClassReport(const std::vector<GradedRow>& rows, const ClassReportSou
     if (Graded(row, source.quiz)) graded.push_back(&row);
   }
   out += "<p>Hodnoceno: " + std::to_string(graded.size()) + " z " + std::to_string(rows.size()) +
-         (source.quiz ? " pokusů" : " řádků") + ". Každý výsledek je posouzen stejným pravidlem jako na stránce "
-         "kontrola.html a v testu Moodlu: správně v rozmezí poloviny jednotky posledního místa, které ukazuje kalkulačka.</p>\n";
+         (source.quiz ? " pokusů" : " řádků") + ". Pravidlo je stejné jako na stránce kontrola.html: " +
+         HtmlText(kRightAnswerRule) + "</p>\n";
   if (source.codesOnly) {
     out += "<p>Bez seznamu třídy: každé odevzdání je hodnoceno podle kódu, který uvádí, bez kontroly, "
            "zda je to kód daného studenta.</p>\n";
