@@ -27,13 +27,10 @@ std::string Fixture(std::string_view name) {
 
 // The class list and seed that made the worksheets of these files.
 ClassVariants Class() {
-  const std::string list = Fixture("studenti.csv");
-  std::FILE* in = ::fmemopen(const_cast<char*>(list.data()), list.size(), "r");
-  auto students = ReadClassList(in, ';', 1000);
-  std::fclose(in);
+  auto list = ReadClassListText(Fixture("studenti.csv"), ';', 1000);
   GeneratorRequest generator;
   generator.seed = 7;
-  return VariantsOfClass(std::get<std::vector<Student>>(std::move(students)), generator);
+  return VariantsOfClass(std::get<ClassList>(std::move(list)).students, generator);
 }
 
 GradedWorksheet Graded(std::string_view bytes, const std::optional<ClassVariants>& roster) {

@@ -30,14 +30,14 @@ std::string Bytes(const std::string& path) {
 
 ClassVariants Roster(const GradeRequest& request) {
   InputFile input(*request.classList);
-  input.Decode(request.encoding, false);
-  auto students = ReadClassList(input.Stream(), request.delimiter, kMaxClassStudents);
-  if (auto* problem = std::get_if<std::string>(&students)) throw CliError::Failure(input.Name() + ": " + *problem);
-  auto list = std::get<std::vector<Student>>(std::move(students));
-  if (request.generator.refused > static_cast<int>(list.size())) {
+  auto read = ReadClassList(input.Opened(), request.encoding, request.delimiter, kMaxClassStudents);
+  if (auto* problem = std::get_if<std::string>(&read)) throw CliError::Failure(input.Name() + ": " + *problem);
+  ClassList list = std::get<ClassList>(std::move(read));
+  for (const std::string& note : list.notes) std::fprintf(stderr, "tpm-calc: %s: %s\n", input.Name().c_str(), note.c_str());
+  if (request.generator.refused > static_cast<int>(list.students.size())) {
     throw CliError::Usage(Say({"--refused cannot exceed the number of students", "--refused nesmí být větší než počet studentů"}));
   }
-  return VariantsOfClass(std::move(list), request.generator);
+  return VariantsOfClass(std::move(list.students), request.generator);
 }
 
 void Write(std::FILE* out, const std::string& bytes, const std::string& name) {
