@@ -175,8 +175,9 @@ void AppendAnswerBoxes(std::string& out) {
 // How the results go into a Moodle assignment: one line, the code and the
 // eleven results in the table's order, as the check page's submission mode gives it.
 void AppendSubmissionHint(std::string& out, const Shift& shift, const PageSettings& settings) {
-  const std::optional<Variant> variant = ParseCode(shift.code);
-  if (!variant || variant->refusal != 0) return;  // a refused shift has no results to submit
+  // An edited shift's code is not printed; a refused shift has no results to submit.
+  const std::optional<Variant> variant = shift.entriesMatchCode == false ? std::nullopt : ParseCode(shift.code);
+  if (!variant || variant->refusal != 0) return;
   EnumArray<Indicator, std::string_view> places;
   for (std::string_view& place : places) place = "…";
   out += "<p class=\"variant\">Odevzdání do Moodlu: jeden řádek, kód a jedenáct výsledků v pořadí tabulky, "
