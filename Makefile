@@ -130,17 +130,19 @@ build-fuzz/fuzz/number_text_fuzzer: test-deps
 
 # Short runs over the committed seed corpora; new inputs go to a scratch folder.
 # Each fuzzer runs on one core: the number texts' and the records' side by
-# side, then SoftExtended's.
+# side, then SoftExtended's, then grading's.
 test-fuzz: build-fuzz/fuzz/number_text_fuzzer
 	fuzz/run build-fuzz/fuzz/number_text_fuzzer 20 & numbers=$$!; \
 	  fuzz/run build-fuzz/fuzz/records_fuzzer 20 fuzz/records_corpus; records=$$?; \
 	  wait $$numbers && [ $$records -eq 0 ]
 	fuzz/run build-fuzz/fuzz/soft_extended_fuzzer 10 fuzz/soft_extended_corpus 21
+	fuzz/run build-fuzz/fuzz/grading_fuzzer 20 fuzz/grading_corpus 16384
 
 fuzz: build-fuzz/fuzz/number_text_fuzzer
 	fuzz/run build-fuzz/fuzz/number_text_fuzzer $(FUZZ_SECONDS)
 	fuzz/run build-fuzz/fuzz/soft_extended_fuzzer $(FUZZ_SECONDS) fuzz/soft_extended_corpus 21
 	fuzz/run build-fuzz/fuzz/records_fuzzer $(FUZZ_SECONDS) fuzz/records_corpus
+	fuzz/run build-fuzz/fuzz/grading_fuzzer $(FUZZ_SECONDS) fuzz/grading_corpus 16384
 
 # SoftExtended against the x87 unit on DIFFERENTIAL_OPERATIONS operands (make
 # test compares 3 million); any seed through DIFFERENTIAL_SEED.

@@ -15,6 +15,7 @@
 #include "documents/html_page.h"
 #include "documents/refusal_text.h"
 #include "documents/shift_title.h"
+#include "documents/submission_line.h"
 #include "records/variant_code.h"
 
 namespace tpm::cli {
@@ -171,6 +172,20 @@ void AppendAnswerBoxes(std::string& out) {
   out += "</table>";
 }
 
+// How the results go into a Moodle assignment: one line, the code and the
+// eleven results in the table's order, as the check page's submission mode gives it.
+void AppendSubmissionHint(std::string& out, const Shift& shift, const PageSettings& settings) {
+  // An edited shift's code is not printed; a refused shift has no results to submit.
+  const std::optional<Variant> variant = shift.entriesMatchCode == false ? std::nullopt : ParseCode(shift.code);
+  if (!variant || variant->refusal != 0) return;
+  EnumArray<Indicator, std::string_view> places;
+  for (std::string_view& place : places) place = "…";
+  out += "<p class=\"variant\">Odevzdání do Moodlu: jeden řádek, kód a jedenáct výsledků v pořadí tabulky, "
+         "oddělené středníkem: <span class=\"code\">" +
+         HtmlText(SubmissionLine(CodeText(*variant), places)) + "</span> (připraví ho i <span class=\"link\">" +
+         HtmlText(CheckLink(settings.site, CodeText(*variant)) + "&odevzdat") + "</span>)</p>";
+}
+
 class Worksheet : public ShiftDocument {
  public:
   explicit Worksheet(const PageSettings& settings) : settings_(settings) {}
@@ -195,6 +210,7 @@ class Worksheet : public ShiftDocument {
       AppendInputs(out, shift, *this);
       AppendAnswerBoxes(out);
       out += "</div><p class=\"refusal\">☐ " + std::string(kRefusalQuestion) + " ……………………………………………………</p>";
+      AppendSubmissionHint(out, shift, settings_);
     }
     out += "</section>\n";
     if (++onPage_ == (settings_.studentPerPage ? 1 : kShiftsPerPage)) ClosePage(out);

@@ -158,7 +158,32 @@ std::vector<DocumentRequest> Documents(const Arguments& arguments) {
 
 }  // namespace
 
+namespace {
+
+GradeRequest Grading(const Arguments& arguments) {
+  if (arguments.generate || arguments.variant || !arguments.files.empty() || arguments.site ||
+      arguments.pages.size() > 1 || (arguments.pages.size() == 1 && arguments.pages.front().kind != DocumentKind::Handout)) {
+    throw CliError::Usage(Say({"--grade goes with --class, --seed, --refused and --report only",
+                               "--grade patří jen k --class, --seed, --refused a --report"}));
+  }
+  if ((arguments.seed || arguments.refused) && !arguments.classList) {
+    throw CliError::Usage(Say({"--seed and --refused go with --class", "--seed a --refused patří k --class"}));
+  }
+  GradeRequest request;
+  request.sheet = *arguments.grade;
+  request.classList = arguments.classList;
+  request.generator.seed = arguments.seed.value_or(request.generator.seed);
+  request.generator.refused = arguments.refused.value_or(request.generator.refused);
+  request.delimiter = arguments.delimiter;
+  request.encoding = arguments.encoding;
+  if (!arguments.pages.empty()) request.reportFile = arguments.pages.front().path;
+  return request;
+}
+
+}  // namespace
+
 Request Resolve(const Arguments& arguments, char32_t localeSeparator) {
+  if (arguments.grade) return Grading(arguments);
   const char32_t separator = arguments.separator.value_or(localeSeparator);
   std::optional<MadeShifts> made = Made(arguments);
   const auto asked = [&](DocumentKind kind) {

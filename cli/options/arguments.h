@@ -40,6 +40,7 @@ struct Arguments {
   std::optional<std::string> site;       // --site
   std::optional<MoodleLanguage> moodleLanguage;  // --moodle-language
   bool czechResults = false;             // --language cs
+  std::optional<std::string> grade;      // --grade
   std::vector<std::string> files;        // the operands, in order
 };
 
@@ -90,8 +91,19 @@ struct ComputeRequest {
   PageSettings page;                     // what the pages show beyond the shifts
 };
 
+// A grading worksheet (or a quiz's responses) graded: the worksheet filled in
+// to standard output, and the class report to `reportFile` if asked.
+struct GradeRequest {
+  std::string sheet;                      // the worksheet or the responses
+  std::optional<std::string> classList;   // none: codes alone
+  GeneratorRequest generator;             // the seed and refused count that made the class's variants
+  char delimiter = ';';                   // the class list's
+  std::optional<Encoding> encoding;       // the class list's
+  std::optional<std::string> reportFile;  // "-": standard output
+};
+
 // Every kind of run there is; a new kind adds its request here.
-using Request = std::variant<ComputeRequest>;
+using Request = std::variant<ComputeRequest, GradeRequest>;
 
 // What the arguments ask for, with `localeSeparator` as the decimal separator
 // when none was given. Throws CliError::Usage when options do not go
@@ -99,7 +111,8 @@ using Request = std::variant<ComputeRequest>;
 // --generate above kMaxGeneratedOnPage with a page, --refused above
 // --generate, --seed or --refused without --generate or --class, --site
 // without --worksheet, more than one FILE, two documents to one file or to
-// standard output.
+// standard output; --grade with FILE, --generate, --variant or a page
+// other than --report.
 Request Resolve(const Arguments& arguments, char32_t localeSeparator);
 
 }  // namespace tpm::cli

@@ -267,6 +267,8 @@ constexpr Usage kUsages[] = {
     {"--generate N", kGeneratingLine, "", "\\fB\\-\\-generate\\fR \\fIN\\fR", ""},
     {"--class LIST|--variant CODE", kClassLine, "[PAGE OUT]...",
      "\\fB\\-\\-class\\fR \\fILIST\\fR|\\fB\\-\\-variant\\fR \\fICODE\\fR", "[\\fIPAGE OUT\\fR]..."},
+    {"--grade SHEET [--class LIST]", kGradingLine, "[--report OUT.html]",
+     "\\fB\\-\\-grade\\fR \\fISHEET\\fR [\\fB\\-\\-class\\fR \\fILIST\\fR]", "[\\fB\\-\\-report\\fR \\fIOUT.html\\fR]"},
 };
 
 // The usage lines, a long one continued under its first option.

@@ -120,6 +120,11 @@ void TakeClass(Arguments& arguments, std::string_view flag, const char* value) {
   arguments.classList = value;
 }
 
+void TakeGrade(Arguments& arguments, std::string_view flag, const char* value) {
+  if (*value == '\0') Refuse(flag, Say({"a file name", "název souboru"}));
+  arguments.grade = value;
+}
+
 void TakeVariant(Arguments& arguments, std::string_view flag, const char* value) {
   if (!ParseCode(value)) {
     Refuse(flag, Say({"a variant code of nine characters, such as 23F-7A9-PKK, as printed",
@@ -286,16 +291,27 @@ LISTS\fR below.)roff",
 and write its outcome as CSV, or with a page option its page, so that
 anyone can check a student's shift.)roff",
       TakeVariant},
+    {"grade", 0, "SHEET", {"a file name", "název souboru"},
+      "grade the submissions of Moodle's grading worksheet SHEET\n"
+      "(with --class, the list and seed that made the variants);\n"
+      "writes it filled in; with --report, also the class report",
+      R"roff(Grade the students' submissions in \fISHEET\fR, the grading worksheet of
+a Moodle assignment with online text (Submissions \(-> Actions \(-> "Download
+grading worksheet"), and write it filled in to standard output, to be uploaded
+back; with \fB\-\-report\fR \fIOUT\fR also the class report. \fISHEET\fR may
+instead be a quiz's responses export, which gives the report only. See
+\fBGRADING IN MOODLE\fR below.)roff",
+      TakeGrade},
     {"seed", 0, "S", {"a value", "číslo"},
       "the generator's seed, 0 to {most}; default 1",
       R"roff(The generator's seed, a whole number from 0 to {most};
 the default is 1.)roff",
-      TakeSeed, kGeneratingLine | kClassLine, {}, kMaxSeed},
+      TakeSeed, kGeneratingLine | kClassLine | kGradingLine, {}, kMaxSeed},
     {"refused", 0, "K", {"a value", "číslo"},
       "how many generated shifts are refused, 0 to {most}; default 0",
       R"roff(How many generated shifts are refused, 0 to {most} and at most \fIN\fR (or the
 number of students); the default is 0.)roff",
-      TakeRefused, kGeneratingLine | kClassLine, {}, kMaxGeneratedRefusals},
+      TakeRefused, kGeneratingLine | kClassLine | kGradingLine, {}, kMaxGeneratedRefusals},
     {"site", 0, "URL", {"an address", "adresu"},
       "where the check page is published (its folder or its\n"
       "own address), for the worksheet's QR codes",

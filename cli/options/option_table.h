@@ -11,8 +11,8 @@ namespace tpm::cli {
 
 // The usage lines an option is shown on, as a bit set: the line that reads
 // shifts (and, with a page option, writes a page), the --generate line and
-// the --class line.
-enum UsageLine : unsigned { kNoUsageLine = 0, kReadingLine = 1, kGeneratingLine = 2, kClassLine = 4 };
+// the --class line and the --grade line.
+enum UsageLine : unsigned { kNoUsageLine = 0, kReadingLine = 1, kGeneratingLine = 2, kClassLine = 4, kGradingLine = 8 };
 
 // One option of tpm-calc, everything about it in one place: the parser, the
 // help text and the manual page all read it from here.

@@ -20,6 +20,7 @@
 #include "pipeline/shift_pipeline.h"
 #include "records/page_file.h"
 #include "records/same_file.h"
+#include "run/grade_run.h"
 #include "run/input_file.h"
 #include "run/made_shifts.h"
 #include "texts/text.h"
@@ -191,6 +192,7 @@ void Carry(const Arguments& arguments) {
   OccupyClosedStandardDescriptors();
   const bool warnOfLocale = !arguments.separator && !LocaleDecimalSeparator();
   const Request request = Resolve(arguments, DecimalSeparator);
+  if (const auto* grade = std::get_if<GradeRequest>(&request)) return GradeSheet(*grade);
   Compute(std::get<ComputeRequest>(request), warnOfLocale);
 }
 

@@ -29,6 +29,7 @@
 #if TPM_WEB_CHECK
 #include "documents/answer_check.h"
 #include "documents/refusal_text.h"
+#include "documents/submission_line.h"
 #include "records/shift_generator.h"
 #include "records/variant_code.h"
 #endif
@@ -328,6 +329,16 @@ EMSCRIPTEN_KEEPALIVE void tpm_check(const TextRef* texts, char32_t separator) {
     typed[indicator] = View(texts[tpm::EnumCount<tpm::InputField> + static_cast<std::size_t>(indicator)]);
   }
   answer.Set(tpm::OutcomeKind::Ok, {CheckJson(tpm::cli::CheckAnswers(entries, typed, separator))});
+}
+
+// A variant code and a student's eleven results in display order: the answer
+// is the one line to copy into a Moodle assignment (SubmissionLine).
+EMSCRIPTEN_KEEPALIVE void tpm_submission_line(const TextRef* texts) {
+  tpm::EnumArray<tpm::Indicator, std::string_view> results;
+  for (tpm::Indicator indicator : tpm::AllOf<tpm::Indicator>()) {
+    results[indicator] = View(texts[1 + static_cast<std::size_t>(indicator)]);
+  }
+  answer.Set(tpm::OutcomeKind::Ok, {tpm::cli::SubmissionLine(View(texts[0]), results)});
 }
 
 #endif  // TPM_WEB_CHECK

@@ -2,7 +2,9 @@
 // or typed in), their eleven results, and the core's check of them
 // (tpm.check in web/src/tpm-api.js): marks, and for the first wrong result
 // its formula worked in the shift's numbers and the likely slip; for a
-// refused shift first the question whether the indicators can be computed.
+// refused shift first the question whether the indicators can be computed;
+// with the eleven results and a code, the line to submit into a Moodle
+// assignment (tpm.submissionLine), and with ?odevzdat only that line, no marks.
 // The page holds no rule of its own: captions, shifts, the rule of a right
 // answer, slips and the refusal's choices come from tpm-check.js.
 (function () {
@@ -13,6 +15,10 @@
   const $ = (id) => document.getElementById(id);
   const statusLine = $("status");
   let tpm = null;
+  // ?odevzdat: graded work; the page gives the line to submit and marks nothing.
+  const submitting = new URLSearchParams(location.search).has("odevzdat");
+  // The code of the shift loaded, for the line to submit.
+  let loadedCode = "";
 
   const MARK_TEXTS = {
     right: "✓ správně", wrong: "✗ špatně", unreadable: "✗ není to číslo", empty: "nevyplněno",
@@ -94,6 +100,7 @@
     try {
       const shift = tpm.variant(code, SEPARATOR);
       $("code").value = shift.code;
+      loadedCode = shift.code;
       inputFields().forEach((input, index) => { input.value = shift.texts[index]; });
       clearMarks();
       hideRefusal();
@@ -132,9 +139,28 @@
     return result.wrong.hint ? `${text} ${result.wrong.hint}` : text;
   }
 
+  // The line to copy into the assignment, once a code is loaded and all eleven results are there.
+  function offerLine() {
+    const results = resultFields().map((input) => input.value.trim());
+    const missing = results.findIndex((text) => text === "");
+    $("submission").hidden = true;
+    if (!loadedCode) return "Řádek k odevzdání připraví stránka po načtení směny podle kódu varianty.";
+    if (missing >= 0) {
+      resultFields()[missing].focus();
+      return "Řádek k odevzdání připraví stránka, až budou vyplněné všechny výsledky.";
+    }
+    $("submission-line").value = tpm.submissionLine(loadedCode, results);
+    $("submission").hidden = false;
+    return "Řádek k odevzdání je připravený níže.";
+  }
+
   function check(event) {
     event.preventDefault();
     clearMarks();
+    if (submitting) {
+      statusLine.textContent = offerLine();
+      return;
+    }
     const entries = inputFields();
     const empty = entries.find((input) => input.value.trim() === "");
     if (empty) {
@@ -161,7 +187,21 @@
       Object.assign($(`mark-${name}`), { textContent: markText(mark, result.slips[index]), className: `mark ${mark}` });
     });
     if (result.wrong.name) showExplanation(result);
-    statusLine.textContent = summary(result);
+    const offered = loadedCode ? offerLine() : "";
+    statusLine.textContent = offered ? `${summary(result)} ${offered}` : summary(result);
+  }
+
+  function copyLine() {
+    const line = $("submission-line");
+    line.select();
+    const told = () => { statusLine.textContent = "Řádek je zkopírovaný; vložte ho do úkolu v Moodlu."; };
+    if (navigator.clipboard) {
+      navigator.clipboard.writeText(line.value).then(told, () => {
+        statusLine.textContent = "Řádek je označený; zkopírujte ho klávesami Ctrl+C.";
+      });
+    } else {
+      statusLine.textContent = "Řádek je označený; zkopírujte ho klávesami Ctrl+C.";
+    }
   }
 
   function start(core) {
@@ -176,6 +216,13 @@
       loadCode();
     });
     $("check").addEventListener("submit", check);
+    $("copy-line").addEventListener("click", copyLine);
+    $("code").addEventListener("input", () => { loadedCode = ""; });
+    if (submitting) {
+      $("submit").textContent = "Připravit řádek k odevzdání";
+      $("intro").textContent = "Zadejte kód své varianty z pracovního listu a své výsledky. Stránka z nich připraví "
+        + "jeden řádek k odevzdání do úkolu v Moodlu; výsledky nehodnotí, to udělá učitel.";
+    }
     const code = new URLSearchParams(location.search).get("kod");
     if (code) {
       $("code").value = code;

@@ -43,6 +43,9 @@
 //       formulaInNumbers: the formula worked from the shown results,
 //       mistake: its likely slip in Czech or "", hint: on a "%" typed or "" } }
 //       by the core's rule of a right answer (calc/answer_rule.h)
+//   tpm.submissionLine(code, results)  a variant code and eleven results ->
+//       the one line a student copies into a Moodle assignment, which
+//       tpm-calc --grade reads back: "1MA-5PW-E05; 39180; …; 0,6245"
 //   The last three throw an Error with the error box's text where the
 //   calculator would show one; a NaN or an infinity, which the calculator's
 //   arithmetic never lets through to a display form, gets the error that
@@ -161,7 +164,7 @@
       return answer.texts[0];
     }
 
-    // The check page's build of the core (tpm-check.js) adds these two.
+    // The check page's build of the core (tpm-check.js) adds these three.
     function variant(code, separator) {
       if (typeof code !== "string") throw new TypeError("variant takes a code as a text");
       const codePoint = oneCharacter(separator);
@@ -182,9 +185,19 @@
       return deepFreeze(JSON.parse(readAnswer().texts[0]));
     }
 
+    function submissionLine(code, results) {
+      const count = describe().indicators.length;
+      if (typeof code !== "string" || !Array.isArray(results) || results.length !== count
+          || results.some((text) => typeof text !== "string")) {
+        throw new TypeError(`submissionLine takes a code and ${count} results as texts`);
+      }
+      core._tpm_submission_line(writeTexts([code, ...results]));
+      return readAnswer().texts[0];
+    }
+
     return Object.freeze({
       describe,
-      ...(typeof core._tpm_check === "function" ? { variant, check } : {}),
+      ...(typeof core._tpm_check === "function" ? { variant, check, submissionLine } : {}),
       separatorUsable(separator) {
         try {
           oneCharacter(separator);

@@ -377,6 +377,97 @@
     $("make").focus();
   });
 
+  // Grading: Moodle's grading worksheet (or a quiz's responses) and the class
+  // list, graded by tpm-calc --grade; the filled worksheet and the report.
+  const grading = (() => {
+    const SHEET = "tabulka.csv";
+    const LIST = "seznam.csv";
+    const REPORT = "trida.html";
+    const picked = {};
+    const pick = (id) => $(id).addEventListener("change", async () => {
+      const file = $(id).files[0];
+      picked[id] = file ? { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) } : undefined;
+      loadCalc().catch(() => {});
+    });
+    pick("sheet");
+    pick("grading-class");
+    let results = null;  // { sheet, report }
+
+    // The worksheet under its own name, which the report shows (unless it could read as an option or a folder).
+    const sheetName = () => (plainName(picked.sheet.name) && picked.sheet.name !== LIST ? picked.sheet.name : SHEET);
+    function commandLine() {
+      const args = [flag("grade"), sheetName()];
+      if (picked["grading-class"]) {
+        args.push(flag("class"), LIST, flag("delimiter"), control("delimiter").value);
+        if (control("encoding").value) args.push(flag("encoding"), control("encoding").value);
+        for (const [id, name] of [["grading-seed", "seed"], ["grading-refused", "refused"]]) {
+          if ($(id).value.trim() !== "") args.push(flag(name), $(id).value.trim());
+        }
+      }
+      return [...args, flag("report"), REPORT];
+    }
+
+    async function grade(event) {
+      event.preventDefault();
+      const status = $("grading-status");
+      if (!picked.sheet) {
+        status.textContent = "Nejdřív vyberte tabulku známek z Moodlu.";
+        $("sheet").focus();
+        return;
+      }
+      status.textContent = "Pracuji…";
+      $("grade").disabled = true;
+      try {
+        const files = { [sheetName()]: picked.sheet.bytes };
+        if (picked["grading-class"]) files[LIST] = picked["grading-class"].bytes;
+        const outcome = await window.tpm.run(commandLine(), files, CZECH);
+        $("grading-notes").textContent = outcome.stderr;
+        $("grading-notes-part").hidden = outcome.stderr === "";
+        const report = outcome.files[REPORT];
+        if (outcome.status !== 0 || !report) {
+          $("graded-part").hidden = true;
+          results = null;
+          status.textContent = `Nepodařilo se (tpm-calc skončil se stavem ${outcome.status}); důvod je v poznámkách.`;
+          return;
+        }
+        results = { sheet: outcome.stdout.length > 0 ? outcome.stdout : null, report };
+        $("download-sheet").hidden = !results.sheet;
+        $("graded-part").hidden = false;
+        const preview = $("class-report-preview");
+        const loaded = new Promise((resolve) => preview.addEventListener("load", resolve, { once: true }));
+        preview.srcdoc = new TextDecoder().decode(report);
+        await loaded;
+        status.textContent = results.sheet
+          ? "Hotovo: stáhněte vyplněnou tabulku a nahrajte ji do Moodlu (co zaškrtnout, říkají poznámky); přehled třídy je níže."
+          : "Hotovo: přehled třídy je níže.";
+      } catch (error) {
+        status.textContent = "Program tpm-calc se nepodařilo načíst: stránka ještě nebyla použita s připojením "
+          + "k internetu, nebo tento prohlížeč neumí WebAssembly.";
+      } finally {
+        $("grade").disabled = false;
+      }
+    }
+
+    function download(bytes, name, type) {
+      const link = Object.assign(document.createElement("a"), {
+        href: URL.createObjectURL(new Blob([bytes], { type })), download: name,
+      });
+      document.body.append(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+    }
+
+    $("grading").addEventListener("submit", grade);
+    // The filled worksheet keeps the name Moodle gave it, marked as graded.
+    $("download-sheet").addEventListener("click", () => results?.sheet
+      && download(results.sheet, picked.sheet.name.replace(/(\.csv)?$/i, "-hodnoceno.csv"), "text/csv;charset=utf-8"));
+    $("download-class-report").addEventListener("click", () => results
+      && download(results.report, REPORT, "text/html;charset=utf-8"));
+    $("print-class-report").addEventListener("click", () => $("class-report-preview").contentWindow.print());
+    return $("grading");
+  })();
+
   // Kept for use without a connection once the page has been used: the
   // service worker stores this page and tpm-calc.js when told.
   if ("serviceWorker" in navigator && location.protocol.startsWith("http")) {
@@ -387,5 +478,6 @@
       .then((registration) => registration.active && registration.active.postMessage("keep-teacher-files"))
       .catch(() => {});
     form.addEventListener("submit", keep, { once: true });
+    grading.addEventListener("submit", keep, { once: true });
   }
 })();

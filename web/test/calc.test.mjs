@@ -198,6 +198,22 @@ test("with { language: \"cs\" } the notes are the native program's under LC_MESS
   assert.match((await runInPage(page, ["-s", ",", "a.csv"], csv)).stderr, /^tpm-calc: the input is not UTF-8/);
 });
 
+test("grading the real Moodle course's worksheet and quiz responses, with its class list", async () => {
+  const moodle = path.join(FIXTURES, "moodle");
+  const files = Object.fromEntries(["worksheet-before-grading.csv", "worksheet-after-upload.csv", "studenti.csv",
+    "quiz-responses-qtext-right.csv"].map((name) => [name, fs.readFileSync(path.join(moodle, name))]));
+  for (const args of [
+    ["--grade", "worksheet-before-grading.csv", "--class", "studenti.csv", "--seed", "7", "--report", "trida.html"],
+    ["--grade", "worksheet-after-upload.csv", "--class", "studenti.csv", "--seed", "7"],
+    ["--grade", "worksheet-before-grading.csv"],
+    ["--grade", "quiz-responses-qtext-right.csv", "--report", "kviz.html"],
+  ]) {
+    assertSameRun(await runInPage(page, args, files), runNative(args, files), args.join(" "));
+    assertSameRun(await runInPage(page, args, files, { language: "cs" }), runNative(args, files, { LC_MESSAGES: "cs_CZ.UTF-8" }),
+      `${args.join(" ")} in Czech`);
+  }
+});
+
 test("each run starts afresh: a page written by one run is not there for the next", async () => {
   const csv = fs.readFileSync(path.join(FIXTURES, "windows1250.csv"));
   const first = await runInPage(page, ["--separator", ",", "--key", "k.html", "a.csv"], { "a.csv": csv });

@@ -232,6 +232,46 @@ test("the worksheet's link kontrola.html?kod=CODE fills the shift, over HTTP and
   await page.context().close();
 });
 
+test("?odevzdat: no marks, the line to submit, which tpm-calc --grade reads back as typed", async () => {
+  if (!fs.existsSync(NATIVE)) throw new Error(`no native tpm-calc at ${NATIVE}: build it`);
+  // Adéla Nováková's variant of the real Moodle course, with her results as she typed them.
+  const code = "1MA-5PW-E05";
+  const results = ["39180", "29580", "0,2804", "8025", "103523", "0,9069", "0,7550", "0,8550", "0,9675", "0,5664",
+    "0.6245"];
+  const page = await checkPage({ query: `?kod=${code}&odevzdat` });
+  assert.equal(await page.textContent("#submit"), "Připravit řádek k odevzdání");
+  assert.equal(await page.isVisible("#submission"), false);
+  const marks = await checkResults(page, results.map((text, index) => (index === 3 ? "" : text)));
+  assert.deepEqual(marks, INDICATORS.map(() => ""));
+  assert.match(await page.textContent("#status"), /až budou vyplněné všechny výsledky/);
+  await checkResults(page, results);
+  assert.equal(await page.isVisible("#explanation"), false);
+  const line = await page.inputValue("#submission-line");
+  assert.equal(line, `${code}; ${results.join("; ")}`);
+  await page.addScriptTag({ content: AXE });
+  const found = await page.evaluate(async () => (await window.axe.run(document)).violations.map(({ id }) => id));
+  assert.deepEqual(found, [], "the line offered");
+  // The line pasted into the assignment, as Moodle's worksheet gives it back.
+  const sheet = fs.readFileSync(path.join(REPOSITORY, "cli/fixtures/moodle/worksheet-before-grading.csv"), "utf8")
+    .replace(/"1MA-5PW-E05;[^"]*"/, `"${line}   "`);
+  const folder = fs.mkdtempSync(path.join(REPOSITORY, "build", "odevzdat-"));
+  try {
+    fs.writeFileSync(path.join(folder, "sheet.csv"), sheet);
+    const run = spawnSync(NATIVE, ["--grade", path.join(folder, "sheet.csv")], { encoding: "utf8" });
+    assert.equal(run.status, 0, run.stderr);
+    assert.match(run.stdout, /"Participant 1",.*,11,11\.00,Yes,.*"Správně 11 z 11 výsledků \(varianta 1MA-5PW-E05\)\."\n/);
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+  // After a check with marks, the same line is offered too.
+  const checking = await checkPage({ query: `?kod=${code}` });
+  await checkResults(checking, results);
+  assert.equal(await checking.inputValue("#submission-line"), line);
+  assert.deepEqual([...page.errors, ...checking.errors], []);
+  await page.context().close();
+  await checking.context().close();
+});
+
 test("offline after the first visit", async () => {
   const page = await checkPage({ serviceWorkers: "allow" });
   await untilServiceWorkerControls(page);

@@ -190,6 +190,30 @@ test("a class list: a Moodle quiz and a key by name and code, as the native prog
   await page.context().close();
 });
 
+test("grading: Moodle's worksheet and the class list give the filled worksheet and the report, as the native program", async () => {
+  const moodle = path.join(REPOSITORY, "cli/fixtures/moodle");
+  const sheet = path.join(moodle, "worksheet-before-grading.csv");
+  const list = path.join(moodle, "studenti.csv");
+  const report = path.join(work, "trida.html");
+  const run = spawnSync(NATIVE, ["--grade", sheet, "--class", list, "--seed", "7", "--report", report],
+    { env: { PATH: process.env.PATH, LANG: "C.UTF-8", LC_MESSAGES: "cs_CZ.UTF-8" } });
+  assert.equal(run.status, 0, run.stderr.toString());
+  const page = await teacherPage();
+  await page.setInputFiles("#sheet", sheet);
+  await page.setInputFiles("#grading-class", list);
+  await page.fill("#grading-seed", "7");
+  await page.click("#grade");
+  await page.waitForFunction(() => !/^(Pracuji|Zatím)/.test(document.getElementById("grading-status").textContent));
+  assert.match(await page.textContent("#grading-status"), /^Hotovo: stáhněte vyplněnou tabulku/);
+  assert.equal(await page.textContent("#grading-notes"), run.stderr.toString());
+  assert.equal(await page.$eval("#class-report-preview", (frame) => frame.srcdoc), fs.readFileSync(report, "utf8"));
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#download-sheet")]);
+  assert.equal(download.suggestedFilename(), "worksheet-before-grading-hodnoceno.csv");
+  assert.ok(fs.readFileSync(await download.path()).equals(run.stdout), "the filled worksheet differs from the native one");
+  assert.deepEqual(await violations(page), [], "graded");
+  await page.context().close();
+});
+
 // Every document of a class in one click, as one run of tpm-calc
 // makes them from one drawing; the seed used stays in the field across a
 // reload, and the page says that the same seed gives the same variants.
