@@ -19,8 +19,8 @@
 #include "calc/shift_evaluation.h"
 #include "documents/answer_check.h"
 #include "documents/refusal_text.h"
-#include "records/shift_generator.h"
-#include "records/variant_code.h"
+#include "variants/shift_generator.h"
+#include "variants/variant_code.h"
 #include "testing/shell_run.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "documents/refusal_text.h"
 #include "documents/shift_title.h"
 #include "documents/submission_line.h"
-#include "records/variant_code.h"
+#include "variants/variant_code.h"
 
 namespace tpm::cli {
 

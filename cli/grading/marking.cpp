@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "records/shift_generator.h"
+#include "variants/shift_generator.h"
 
 namespace tpm::cli {
 

@@ -7,7 +7,7 @@
 #include "calc/enum_array.h"
 #include "calc/indicator.h"
 #include "documents/answer_check.h"
-#include "records/variant_code.h"
+#include "variants/variant_code.h"
 
 namespace tpm::cli {
 

@@ -8,7 +8,7 @@
 #include "calc/enum_array.h"
 #include "calc/indicator.h"
 #include "documents/submission_line.h"
-#include "records/variant_code.h"
+#include "variants/variant_code.h"
 #include "texts/language.h"
 
 namespace tpm::cli {

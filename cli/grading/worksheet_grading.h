@@ -8,8 +8,8 @@
 
 #include "grading/marking.h"
 #include "grading/submission.h"
-#include "records/class_list.h"
-#include "records/shift_generator.h"
+#include "variants/class_list.h"
+#include "variants/shift_generator.h"
 #include "texts/language.h"
 
 namespace tpm::cli {

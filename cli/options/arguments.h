@@ -9,7 +9,7 @@
 #include "documents/shift_document.h"
 #include "records/input_encoding.h"
 #include "records/read_options.h"
-#include "records/shift_generator.h"
+#include "variants/shift_generator.h"
 
 namespace tpm::cli {
 

@@ -15,8 +15,8 @@
 #include "calc/shift_evaluation.h"
 #include "documents/outcome_csv.h"
 #include "options/option_table.h"
-#include "records/class_list.h"
-#include "records/machine_kinds.h"
+#include "variants/class_list.h"
+#include "variants/machine_kinds.h"
 #include "records/shift_table.h"
 #include "texts/json_text.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "options/option_table.h"
-#include "records/shift_generator.h"
+#include "variants/shift_generator.h"
 
 namespace tpm::cli {
 namespace {

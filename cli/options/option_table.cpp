@@ -8,7 +8,7 @@
 #include "options/value_syntax.h"
 #include "calc/decimal_separator.h"
 #include "documents/worksheet.h"
-#include "records/variant_code.h"
+#include "variants/variant_code.h"
 #include "texts/text.h"
 
 namespace tpm::cli {

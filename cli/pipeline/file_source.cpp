@@ -12,9 +12,9 @@
 #include "pipeline/shift_source.h"
 #include "records/delimiter_hint.h"
 #include "records/entry_hint.h"
-#include "records/shift_generator.h"
+#include "variants/shift_generator.h"
 #include "records/shift_table.h"
-#include "records/variant_code.h"
+#include "variants/variant_code.h"
 #include "texts/text.h"
 
 namespace tpm::cli {

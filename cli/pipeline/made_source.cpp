@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "pipeline/shift_source.h"
-#include "records/shift_generator.h"
+#include "variants/shift_generator.h"
 
 namespace tpm::cli {
 

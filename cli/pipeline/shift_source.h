@@ -10,7 +10,7 @@
 #include "records/csv_reader.h"
 #include "records/read_options.h"
 #include "records/shift.h"
-#include "records/variant_code.h"
+#include "variants/variant_code.h"
 
 namespace tpm::cli {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "pipeline/shift_pipeline.h"
-#include "records/shift_generator.h"
+#include "variants/shift_generator.h"
 
 namespace tpm::cli {
 namespace {

@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "calc/shift_evaluation.h"
-#include "records/machine_kinds.h"
 
 namespace tpm::cli {
+
+// A kind of machine (variants/machine_kinds.h), which the variants room above
+// this one defines; a shift only points at one.
+struct MachineKind;
 
 // One machine shift as a source hands it to the documents, the same whether
 // its record was read from a CSV file or the generator made it (for a seed,

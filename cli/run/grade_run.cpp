@@ -9,7 +9,7 @@
 #include "grading/quiz_responses.h"
 #include "grading/worksheet_grading.h"
 #include "options/cli_error.h"
-#include "records/class_list.h"
+#include "variants/class_list.h"
 #include "records/page_file.h"
 #include "records/same_file.h"
 #include "run/input_file.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "options/cli_error.h"
-#include "records/class_list.h"
-#include "records/shift_generator.h"
-#include "records/variant_code.h"
+#include "variants/class_list.h"
+#include "variants/shift_generator.h"
+#include "variants/variant_code.h"
 #include "texts/text.h"
 
 namespace tpm::cli {

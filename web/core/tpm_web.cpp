@@ -30,8 +30,8 @@
 #include "documents/answer_check.h"
 #include "documents/refusal_text.h"
 #include "documents/submission_line.h"
-#include "records/shift_generator.h"
-#include "records/variant_code.h"
+#include "variants/shift_generator.h"
+#include "variants/variant_code.h"
 #endif
 
 namespace {

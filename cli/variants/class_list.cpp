@@ -1,4 +1,4 @@
-#include "records/class_list.h"
+#include "variants/class_list.h"
 
 #include <algorithm>
 #include <map>

@@ -1,4 +1,4 @@
-#include "records/variant_code.h"
+#include "variants/variant_code.h"
 
 namespace tpm::cli {
 

@@ -1,4 +1,4 @@
-#include "records/shift_generator.h"
+#include "variants/shift_generator.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "calc/shift_evaluation.h"
 #include "records/csv_writer.h"
-#include "records/variant_code.h"
+#include "variants/variant_code.h"
 
 namespace tpm::cli {
 namespace {

@@ -9,8 +9,8 @@
 #include "calc/enum_array.h"
 #include "calc/indicator_computation.h"
 #include "calc/input_field.h"
-#include "records/machine_kinds.h"
-#include "records/variant_code.h"
+#include "variants/machine_kinds.h"
+#include "variants/variant_code.h"
 
 namespace tpm::cli {
 

@@ -1,4 +1,4 @@
-#include "records/shift_generator.h"
+#include "variants/shift_generator.h"
 
 #include <algorithm>
 
