@@ -13,6 +13,7 @@
 #include "documents/answer_check.h"
 #include "documents/html_page.h"
 #include "documents/refusal_text.h"
+#include "variants/machine_kinds.h"
 
 namespace tpm::cli {
 

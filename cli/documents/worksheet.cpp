@@ -16,6 +16,7 @@
 #include "documents/refusal_text.h"
 #include "documents/shift_title.h"
 #include "documents/submission_line.h"
+#include "variants/machine_kinds.h"
 #include "variants/variant_code.h"
 
 namespace tpm::cli {
