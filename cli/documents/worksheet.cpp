@@ -31,21 +31,21 @@ constexpr std::string_view kTitle = "TPM – pracovní list";
 constexpr std::string_view kStyle = R"(body { font-family: $sans; font-size: 10pt; color: $ink; margin: 0; }
 div.page { break-after: page; page-break-after: always; padding-top: 1mm; }
 div.page:last-child { break-after: auto; page-break-after: auto; }
-p.student { margin: 0 0 3mm; font-size: 10pt; }
+p.student { margin: 0 0 2mm; font-size: 10pt; }
 p.student span { display: inline-block; border-bottom: 0.3mm solid $ink; width: 70mm; margin-right: 8mm; }
 p.student span.date { width: 35mm; }
 p.student span.name { width: auto; min-width: 70mm; padding-right: 2mm; font-weight: bold; }
-section.shift { break-inside: avoid; page-break-inside: avoid; margin-bottom: 4mm; }
+section.shift { break-inside: avoid; page-break-inside: avoid; margin-bottom: 2mm; }
 h1 { font-size: 13pt; margin: 0 0 1.5mm; color: $accent; }
 .columns { display: flex; gap: 4mm; align-items: flex-start; }
 .columns > table:first-child { flex: 1.15; }
 .columns > table:last-child { flex: 1; }
 table { border-collapse: collapse; }
-td, th { padding: 0.5mm 1.2mm; border-bottom: 0.2mm solid $rule; text-align: left; vertical-align: middle; line-height: 1.15; }
+td, th { padding: 0.4mm 1.2mm; border-bottom: 0.2mm solid $rule; text-align: left; vertical-align: middle; line-height: 1.15; }
 th { background: $head; font-weight: bold; }
 td.entry { font-family: $mono; white-space: pre; text-align: right; }
 td.symbol, td.unit { white-space: nowrap; }
-td.box { width: 26mm; height: 6.2mm; border: 0.3mm solid $box; }
+td.box { width: 26mm; height: 5.6mm; border: 0.3mm solid $box; }
 p.refusal { margin: 1.5mm 0 0; }
 p.error { border: 0.4mm solid $error; padding: 2mm 3mm; }
 div.head { display: flex; gap: 3mm; align-items: flex-start; justify-content: space-between; margin-bottom: 0.5mm; }
@@ -181,9 +181,8 @@ void AppendSubmissionHint(std::string& out, const Shift& shift, const PageSettin
   if (!variant || variant->refusal != 0) return;
   EnumArray<Indicator, std::string_view> places;
   for (std::string_view& place : places) place = "…";
-  out += "<p class=\"variant\">Odevzdání do Moodlu: jeden řádek, kód a jedenáct výsledků v pořadí tabulky, "
-         "oddělené středníkem: <span class=\"code\">" +
-         HtmlText(SubmissionLine(CodeText(*variant), places)) + "</span> (připraví ho i <span class=\"link\">" +
+  out += "<p class=\"variant\">Do Moodlu: <span class=\"code\">" + HtmlText(SubmissionLine(CodeText(*variant), places)) +
+         "</span> (výsledky v pořadí tabulky; řádek připraví i <span class=\"link\">" +
          HtmlText(CheckLink(settings.site, CodeText(*variant)) + "&odevzdat") + "</span>)</p>";
 }
 
