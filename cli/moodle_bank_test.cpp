@@ -220,4 +220,17 @@ TEST_P(MoodleBank, GradesAsTheCheckMarksAndShowsNoName) {
 
 INSTANTIATE_TEST_SUITE_P(Classes, MoodleBank, ::testing::Values(std::pair{30, 2}, std::pair{300, 4}));
 
+// The guides quote the rule of a right answer as the core states it, word for
+// word (the manual page, the check page and the bank take it from the core).
+TEST(RightAnswerRule, TheGuidesQuoteTheCoresSentence) {
+  for (const char* guide : {"/../../README.md", "/../../docs/ucitel.md"}) {
+    SCOPED_TRACE(guide);
+    std::ifstream file(std::string(TPM_FIXTURES_DIR) + guide);
+    ASSERT_TRUE(file.is_open());
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_NE(text.str().find(std::string(tpm::kRightAnswerRule)), std::string::npos);
+  }
+}
+
 }  // namespace
