@@ -19,15 +19,11 @@
 
 namespace {
 
+using tpm::test::kSanitized;
+using tpm::test::PeakMebibytes;
 using tpm::test::ProgramRun;
 
 const std::string kTpmCalc = TPM_CALC_COMMAND;
-
-#if defined(__SANITIZE_ADDRESS__) || TPM_CALC_EMULATED
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
 
 std::string Contents(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -208,19 +204,6 @@ TEST_F(OnePipeline, AllOfAClassInOneRun) {
   EXPECT_EQ(twice.output, "tpm-calc: --key is given twice (see tpm-calc --help)\n");
 }
 
-// The peak resident memory, in MiB, of a shell command's processes.
-long PeakMebibytes(const std::string& command) {
-  const pid_t child = fork();
-  if (child == 0) {
-    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-  return usage.ru_maxrss / 1024;
-}
 
 // A class list has a largest size; at that size the key, which lists every
 // student twice, and the results are written without holding the class's

@@ -39,26 +39,9 @@ ProgramRun TpmCalc(const std::string& arguments) {
 
 // Memory limits and figures mean nothing under AddressSanitizer, which
 // reserves terabytes of address space and keeps freed memory aside, or under
-// an emulator.
-#if defined(__SANITIZE_ADDRESS__) || TPM_CALC_EMULATED
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-
-// The peak resident memory, in MiB, of a shell command's processes.
-long PeakMebibytes(const std::string& command) {
-  const pid_t child = fork();
-  if (child == 0) {
-    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-  return usage.ru_maxrss / 1024;
-}
+// an emulator (kSanitized).
+using tpm::test::kSanitized;
+using tpm::test::PeakMebibytes;
 
 std::string Contents(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);

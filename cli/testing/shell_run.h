@@ -3,7 +3,10 @@
 // For the tests that run tpm-calc as a program: a shell command, its
 // standard output and its exit status.
 
+#include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -24,6 +27,29 @@ inline ProgramRun Shell(const std::string& command) {
   const int status = pclose(pipe);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+// Whether tpm-calc runs under AddressSanitizer or an emulator, where its
+// memory and time are not its own.
+#if defined(__SANITIZE_ADDRESS__) || TPM_CALC_EMULATED
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
+// The peak resident memory, in MiB, of a shell command's processes; the
+// command must exit with status 0.
+inline long PeakMebibytes(const std::string& command) {
+  const pid_t child = fork();
+  if (child == 0) {
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+  return usage.ru_maxrss / 1024;
 }
 
 }  // namespace tpm::test
