@@ -74,6 +74,19 @@ std::string HtmlText(std::string_view text) {
   return out;
 }
 
+std::string HtmlTextReferencing(std::string_view text, char also) {
+  const std::string reference = "&#" + std::to_string(static_cast<unsigned char>(also)) + ";";
+  std::string out;
+  for (char c : HtmlText(text)) {
+    if (c == also) {
+      out += reference;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 void AppendPageHead(std::string& out, std::string_view title, std::string_view rules) {
   out += "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"cs\" xml:lang=\"cs\">\n<head>\n"
          "<meta charset=\"UTF-8\"/>\n<title>";

@@ -17,6 +17,11 @@ void AppendHtmlText(std::string& out, std::string_view text);
 
 std::string HtmlText(std::string_view text);
 
+// HtmlText with the character `also` written as its numeric reference too,
+// for readers that give it a meaning of their own:
+//   HtmlTextReferencing("a{b", '{') -> "a&#123;b"
+std::string HtmlTextReferencing(std::string_view text, char also);
+
 // Appends the start of a self-contained page (XHTML-compatible HTML, UTF-8,
 // Czech, no script, no outside resource) up to and with "<body>\n": the
 // title and a style sheet of `rules`, one rule a line. In the rules the

@@ -31,6 +31,8 @@ TEST(HtmlText, LeavesNoMarkupAndNothingXmlForbids) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(HtmlText(c.text), c.html);
   }
+  EXPECT_EQ(HtmlTextReferencing("a{b<\\", '{'), "a&#123;b&lt;\\");
+  EXPECT_EQ(HtmlTextReferencing("C:\\TPM\\\"", '\\'), "C:&#92;TPM&#92;&quot;");
 }
 
 TEST(PageHead, NamesTheHouseStyleAndEscapesTheTitle) {

@@ -65,17 +65,7 @@ namespace {
 
 // HTML text for inside CDATA in a Cloze question: escaped as HTML, and no
 // "{" that Moodle could take for a sub-question's start.
-std::string QuestionText(std::string_view text) {
-  std::string out;
-  for (char c : HtmlText(text)) {
-    if (c == '{') {
-      out += "&#123;";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
+std::string QuestionText(std::string_view text) { return HtmlTextReferencing(text, '{'); }
 
 // `html` as CDATA: a "]]>" inside is split across two sections.
 std::string Cdata(std::string_view html) {

@@ -206,17 +206,7 @@ Match FindStudent(const ClassVariants& roster, std::string_view fullName, std::s
 // Character data for the feedback: HTML-escaped, and a backslash as a
 // reference, since Moodle's reader takes a backslash before a quote for an
 // escape and runs the field on.
-std::string FeedbackText(std::string_view text) {
-  std::string escaped;
-  for (char c : HtmlText(text)) {
-    if (c == '\\') {
-      escaped += "&#92;";
-    } else {
-      escaped += c;
-    }
-  }
-  return escaped;
-}
+std::string FeedbackText(std::string_view text) { return HtmlTextReferencing(text, '\\'); }
 
 std::string Trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
