@@ -21,6 +21,7 @@
 #include "documents/refusal_text.h"
 #include "variants/shift_generator.h"
 #include "variants/variant_code.h"
+#include "records/testing/split_record.h"
 #include "testing/shell_run.h"
 
 namespace {
@@ -29,17 +30,7 @@ using tpm::test::ProgramRun;
 using namespace tpm;
 using namespace tpm::cli;
 
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields(1);
-  for (char c : line) {
-    if (c == '\t') {
-      fields.emplace_back();
-    } else {
-      fields.back() += c;
-    }
-  }
-  return fields;
-}
+std::vector<std::string> Fields(const std::string& line) { return tpm::test::SplitOn(line, '\t'); }
 
 struct MoodleAnswer {
   double fraction = 0;

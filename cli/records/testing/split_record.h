@@ -6,12 +6,12 @@
 
 namespace tpm::test {
 
-// A record's fields, split on every ";": for tests whose records hold no
-// quotes, so the reader under test is not needed to look at them.
-inline std::vector<std::string> SplitOnSemicolons(std::string_view record) {
+// A record's fields, split on every `delimiter`: for tests whose records hold
+// no quotes, so the reader under test is not needed to look at them.
+inline std::vector<std::string> SplitOn(std::string_view record, char delimiter) {
   std::vector<std::string> fields(1);
   for (char c : record) {
-    if (c == ';') {
+    if (c == delimiter) {
       fields.emplace_back();
     } else {
       fields.back() += c;
@@ -19,5 +19,7 @@ inline std::vector<std::string> SplitOnSemicolons(std::string_view record) {
   }
   return fields;
 }
+
+inline std::vector<std::string> SplitOnSemicolons(std::string_view record) { return SplitOn(record, ';'); }
 
 }  // namespace tpm::test
