@@ -293,7 +293,7 @@ std::string WhyLeft(Language language, const GradedRow& row) {
                  {row.submission->code, row.owner});
     case UnknownCode:
       return Say(language, {"the code {1} is no student's of this class list and seed",
-                            "kód {1} nepatří nikomu z tohoto seznamu třídy a semínka"},
+                            "kód {1} nepatří nikomu z tohoto seznamu třídy a seedu"},
                  {row.submission->code});
     case NotComputed:
       return Say(language, {"the variant {1} cannot be computed (a refused shift): grade by hand",
