@@ -4,15 +4,18 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QVariant>
 #include <QWindow>
 
 #include <algorithm>
@@ -132,6 +135,24 @@ int ScrolledToShow(int value, int first, int last, int viewSize) {
   return std::min(value, first);
 }
 
+// The dynamic property of a control that holds the other widgets of its row.
+constexpr auto kRow = "rowMates";
+
+using Widgets = QList<QWidget*>;
+
+QRect BoxIn(const QWidget* client, const QWidget* control) {
+  return {control->mapTo(client, QPoint(0, 0)), control->size()};
+}
+
+// A control that shows becomes a new object for screen readers, which ask it
+// afresh (see the class comment).
+void RenewForScreenReaders(QWidget* control) {
+  if (!QAccessible::isActive()) return;
+  if (QAccessibleInterface* known = QAccessible::queryAccessibleInterface(control)) {
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
+  }
+}
+
 bool IsButtonKey(int key) {
   switch (key) {
     case Qt::Key_Return:
@@ -154,7 +175,7 @@ TForm::TForm(QWidget* parent) : QScrollArea(parent), client_(new QWidget) {
   setFocusPolicy(Qt::NoFocus);
   setWidget(client_);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-    if (now != nullptr && client_->isAncestorOf(now)) ScrollIntoView(now);
+    if (now != nullptr && client_->isAncestorOf(now)) ScrollRowIntoView(now);
   });
 }
 
@@ -258,10 +279,19 @@ void TForm::ApplyFrameMargins() {
   move(placed.topLeft());
 }
 
-// Wholly where it fits; a control larger than the view shows its top left.
-// (QScrollArea::ensureWidgetVisible would show only an entry field's cursor.)
-void TForm::ScrollIntoView(QWidget* focused) {
-  const QRect box(focused->mapTo(client_, QPoint(0, 0)), focused->size());
+// The whole row where it fits; then the control wholly, moving as little as
+// that takes, so that a row wider than the view shows the control and as much
+// of the row's start as fits. (QScrollArea::ensureWidgetVisible would show
+// only an entry field's cursor.)
+void TForm::ScrollRowIntoView(QWidget* focused) {
+  const QRect control = BoxIn(client_, focused);
+  QRect row = control;
+  for (const QWidget* mate : focused->property(kRow).value<Widgets>()) row |= BoxIn(client_, mate);
+  ScrollIntoView(row);
+  ScrollIntoView(control);
+}
+
+void TForm::ScrollIntoView(const QRect& box) {
   QScrollBar* horizontal = horizontalScrollBar();
   QScrollBar* vertical = verticalScrollBar();
   horizontal->setValue(ScrolledToShow(horizontal->value(), box.left(), box.right(), viewport()->width()));
@@ -269,6 +299,9 @@ void TForm::ScrollIntoView(QWidget* focused) {
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {
+    RenewForScreenReaders(static_cast<QWidget*>(watched));
+  }
   if (event->type() == QEvent::KeyPress) {
     auto* button = qobject_cast<QPushButton*>(watched);
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -336,18 +369,19 @@ void SetCaption(QLabel* label, const QString& text) {
   FitLabel(label);
 }
 
-// Selectable by the mouse only: the label then takes the focus on a click,
-// for Ctrl+C, but never from Tab.
-void NameEntryField(QLineEdit* field, QLabel* caption, const QString& symbol) {
+void NameEntryField(QLineEdit* field, QLabel* caption, QLabel* symbol) {
   caption->setBuddy(nullptr);
-  field->setAccessibleName(caption->text() + QStringLiteral(", ") + symbol);
+  field->setAccessibleName(caption->text() + QStringLiteral(", ") + symbol->text());
+  field->setProperty(kRow, QVariant::fromValue(Widgets{caption, symbol}));
 }
 
 namespace {
 
-// The properties of a result label and of its caption label.
-constexpr auto kResultCaption = "resultCaption";      // the caption's text, on the result label
+// The properties of a result label, of its caption label and of their group.
+constexpr auto kResultCaption = "resultCaption";           // the caption's text, on the result label
 constexpr auto kSilentCaption = "silentForScreenReaders";  // on the caption label
+constexpr auto kResultGroup = "resultGroup";               // on the group
+constexpr auto kAnnouncing = "announcingResults";          // on the group, while it is announced
 
 // A caption label as screen readers see it: static text without a name,
 // which they leave out.
@@ -357,19 +391,96 @@ class SilentCaption : public QAccessibleWidget {
   QString text(QAccessible::Text) const override { return {}; }
 };
 
-QAccessibleInterface* SilentCaptions(const QString&, QObject* object) {
-  if (!object->isWidgetType() || !object->property(kSilentCaption).toBool()) return nullptr;
-  return new SilentCaption(static_cast<QWidget*>(object));
+// The result group: a grouping, or, made while it is announced, a
+// notification, which Orca reads out when it shows.
+QAccessibleInterface* ResultInterfaces(const QString&, QObject* object) {
+  if (!object->isWidgetType()) return nullptr;
+  auto* widget = static_cast<QWidget*>(object);
+  if (widget->property(kSilentCaption).toBool()) return new SilentCaption(widget);
+  if (widget->property(kResultGroup).toBool()) {
+    const bool announcing = widget->property(kAnnouncing).toBool();
+    return new QAccessibleWidget(widget, announcing ? QAccessible::Notification : QAccessible::Grouping);
+  }
+  return nullptr;
 }
+
+void InstallResultInterfaces() {
+  static const bool installed = (QAccessible::installFactory(ResultInterfaces), true);
+  (void)installed;
+}
+
+// Reaches from the top left of its rows as far as its visible children.
+class ResultGroup : public QWidget {
+ public:
+  explicit ResultGroup(QWidget* client) : QWidget(client) {
+    setProperty(kResultGroup, true);
+  }
+
+  // Moves a label into the group at the place it had in the client; the
+  // group's top left moves where the label lies above or left of it.
+  void Adopt(QLabel* label) {
+    const QPoint place = label->mapTo(parentWidget(), QPoint(0, 0));
+    const QPoint origin = hasRows_ ? QPoint(std::min(x(), place.x()), std::min(y(), place.y())) : place;
+    for (QWidget* row : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) row->move(row->pos() + pos() - origin);
+    move(origin);
+    hasRows_ = true;
+    label->setParent(this);
+    label->move(place - origin);
+    label->setVisible(true);
+  }
+
+ protected:
+  void childEvent(QChildEvent* event) override {
+    if (event->added()) event->child()->installEventFilter(this);
+    QWidget::childEvent(event);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Resize:
+      case QEvent::Move:
+      case QEvent::Show:
+      case QEvent::Hide:
+        Fit();
+        break;
+      default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+  }
+
+ private:
+  void Fit() {
+    const QRect extent = childrenRect();
+    resize(std::max(extent.right() + 1, 0), std::max(extent.bottom() + 1, 0));
+  }
+
+  bool hasRows_ = false;
+};
 
 }  // namespace
 
-void MakeResultLabel(QLabel* label, QLabel* caption) {
-  static const bool factoryInstalled = (QAccessible::installFactory(SilentCaptions), true);
-  (void)factoryInstalled;
+QWidget* MakeResultGroup(QWidget* client, const QLabel* heading) {
+  InstallResultInterfaces();
+  auto* group = new ResultGroup(client);
+  group->setObjectName(QStringLiteral("ResultGroup"));
+  group->setAccessibleName(heading->text());
+  return group;
+}
+
+QRect ResultRowsArea(const QWidget* group) { return group->geometry(); }
+
+// Selectable by the mouse only: the label then takes the focus on a click,
+// for Ctrl+C, but never from Tab.
+void MakeResultLabel(QLabel* label, QLabel* caption, QWidget* group) {
+  InstallResultInterfaces();
+  auto* rows = static_cast<ResultGroup*>(group);
+  rows->Adopt(caption);
+  rows->Adopt(label);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   label->setFocusPolicy(Qt::ClickFocus);
   label->setProperty(kResultCaption, caption->text());
+  label->setProperty(kRow, QVariant::fromValue(Widgets{caption}));
   label->setAccessibleName(caption->text());
   caption->setProperty(kSilentCaption, true);
   // An interface that Qt made for the caption before (while the layout was
@@ -383,6 +494,15 @@ void MakeResultLabel(QLabel* label, QLabel* caption) {
 void ShowResult(QLabel* label, const QString& text) {
   SetCaption(label, text);
   label->setAccessibleName(label->property(kResultCaption).toString() + u' ' + text);
+}
+
+void AnnounceResults(QWidget* group) {
+  if (!QAccessible::isActive() || !group->isVisible()) return;
+  group->setProperty(kAnnouncing, true);
+  RenewForScreenReaders(group);
+  QAccessibleEvent shown(group, QAccessible::ObjectShow);  // made anew, as a notification
+  QAccessible::updateAccessibility(&shown);
+  group->setProperty(kAnnouncing, false);
 }
 
 }  // namespace tpm::ui
