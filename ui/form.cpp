@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -24,6 +25,7 @@
 
 #include "application.h"
 #include "design_fonts.h"
+#include "visible_focus_style.h"
 
 namespace tpm::ui {
 
@@ -409,7 +411,10 @@ void InstallResultInterfaces() {
   (void)installed;
 }
 
-// Reaches from the top left of its rows as far as its visible children.
+// Reaches from the top left of its rows as far as its visible children, with
+// room around them for a frame that it draws around a result label that has
+// the focus (from a click), in the gap between the rows, where it covers no
+// text.
 class ResultGroup : public QWidget {
  public:
   explicit ResultGroup(QWidget* client) : QWidget(client) {
@@ -420,7 +425,8 @@ class ResultGroup : public QWidget {
   // group's top left moves where the label lies above or left of it.
   void Adopt(QLabel* label) {
     const QPoint place = label->mapTo(parentWidget(), QPoint(0, 0));
-    const QPoint origin = hasRows_ ? QPoint(std::min(x(), place.x()), std::min(y(), place.y())) : place;
+    const QPoint corner = place - QPoint(kFocusGap + kFocusWidth, kFocusGap + kFocusWidth);  // room for the frame
+    const QPoint origin = hasRows_ ? QPoint(std::min(x(), corner.x()), std::min(y(), corner.y())) : corner;
     for (QWidget* row : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) row->move(row->pos() + pos() - origin);
     move(origin);
     hasRows_ = true;
@@ -442,6 +448,11 @@ class ResultGroup : public QWidget {
       case QEvent::Show:
       case QEvent::Hide:
         Fit();
+        update();
+        break;
+      case QEvent::FocusIn:
+      case QEvent::FocusOut:
+        update();
         break;
       default:
         break;
@@ -449,10 +460,30 @@ class ResultGroup : public QWidget {
     return QWidget::eventFilter(watched, event);
   }
 
+  void paintEvent(QPaintEvent*) override {
+    const QWidget* focused = focusWidget();
+    if (focused == nullptr || !focused->hasFocus() || focused->parentWidget() != this) return;
+    const QColor window = palette().color(QPalette::Window);
+    QPainter painter(this);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(FocusColourFor(window, window));
+    const QRect ring = focused->geometry().adjusted(-kFocusGap - kFocusWidth, -kFocusGap - kFocusWidth,
+                                                    kFocusGap + kFocusWidth, kFocusGap + kFocusWidth);
+    painter.drawRect(ring.left(), ring.top(), ring.width(), kFocusWidth);
+    painter.drawRect(ring.left(), ring.bottom() - kFocusWidth + 1, ring.width(), kFocusWidth);
+    painter.drawRect(ring.left(), ring.top(), kFocusWidth, ring.height());
+    painter.drawRect(ring.right() - kFocusWidth + 1, ring.top(), kFocusWidth, ring.height());
+  }
+
  private:
+  static constexpr int kFocusWidth = 2;
+  static constexpr int kFocusGap = 1;  // between the label and the frame
+
+  // Room is left for the focus frame right and below the rows.
   void Fit() {
     const QRect extent = childrenRect();
-    resize(std::max(extent.right() + 1, 0), std::max(extent.bottom() + 1, 0));
+    const int frame = kFocusGap + kFocusWidth;
+    resize(std::max(extent.right() + 1 + frame, 0), std::max(extent.bottom() + 1 + frame, 0));
   }
 
   bool hasRows_ = false;
