@@ -9,9 +9,9 @@ as a keyboard's do.
     with their captions, in the order they stand.
  3. Flat review of the calculator, line by line from the top: every result
     with its caption, every entry field's caption.
- 4. Each result focused (as a click on it does), asked about with
-    where-am-I and read as the current line: its caption with its value, the
-    caption only once.
+ 4. Each result clicked where the screen shows it, and then focused
+    through the bus, asked about with where-am-I and read as the current
+    line: each time its caption with its value, the caption only once.
  5. A changed input computed again: the new value read out.
  6. "Zpět" and "TPM" by the keyboard, then flat review again: every result
     with its caption still."""
@@ -26,6 +26,7 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+import screen
 from x11_session import INPUTS, application, find, nodes, start_program, type_entries, wait_for
 
 RESULTS = [
@@ -185,6 +186,26 @@ def check_focused_result(orca, label, caption, value, failures):
             failures.append(f'"{caption}" {how}: Orca said {heard}, expected "{caption} {value}"')
 
 
+def check_clicked_results(orca, failures):
+    """A click on each result's value, found on the screen, is heard as the
+    result with its caption."""
+    window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Form2$"],
+                            capture_output=True, text=True).stdout.split()[0]
+    area = screen.client_area(window)
+    rows = screen.result_rows(screen.pixels(area), scale=1.0)
+    if len(rows) != len(RESULTS):
+        failures.append(f"{len(rows)} result rows found on the screen to click")
+        return
+    for (top, bottom, _, last), (caption, value) in zip(rows, RESULTS):
+        x, y = area[0] + last - 3, area[1] + (top + bottom) // 2
+        # As a hand clicks: the pointer comes to rest, the button is held a moment.
+        click = lambda: subprocess.run(["xdotool", "mousemove", str(x), str(y), "sleep", "0.2", "mousedown", "1",
+                                        "sleep", "0.3", "mouseup", "1"], check=True)
+        said, heard = orca.says(click, lambda text: f"{caption} {value}" in text and text.count(caption) == 1)
+        if said is None:
+            failures.append(f'"{caption}" clicked: Orca said {heard}, expected "{caption} {value}"')
+
+
 def results(values):
     return [f"{caption} {value}" for caption, value in values]
 
@@ -219,6 +240,7 @@ def main():
         check_reading("the calculator in flat review", flat_review(orca),
                       results(RESULTS) + [name.split(", ")[0] for name, _ in INPUTS], failures)
 
+        check_clicked_results(orca, failures)
         for caption, value in RESULTS:
             label = wait_for(f'result "{caption}"', lambda c=caption, v=value: next(
                 (node for node in nodes(calculator)

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -393,12 +394,36 @@ class SilentCaption : public QAccessibleWidget {
   QString text(QAccessible::Text) const override { return {}; }
 };
 
+// A result label as screen readers see it: a label named by its caption and
+// value, which takes the focus (from a click, or from them) although Tab
+// passes it by.
+class ResultLabelInterface : public QAccessibleWidget {
+ public:
+  explicit ResultLabelInterface(QWidget* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.focusable = true;
+    return state;
+  }
+  QStringList actionNames() const override {
+    QStringList names = QAccessibleWidget::actionNames();
+    if (!names.contains(setFocusAction())) names << setFocusAction();
+    return names;
+  }
+  void doAction(const QString& action) override {
+    if (action == setFocusAction() && widget()->isEnabled()) widget()->setFocus(Qt::OtherFocusReason);
+    else QAccessibleWidget::doAction(action);
+  }
+};
+
 // The result group: a grouping, or, made while it is announced, a
 // notification, which Orca reads out when it shows.
 QAccessibleInterface* ResultInterfaces(const QString&, QObject* object) {
   if (!object->isWidgetType()) return nullptr;
   auto* widget = static_cast<QWidget*>(object);
   if (widget->property(kSilentCaption).toBool()) return new SilentCaption(widget);
+  if (widget->property(kResultCaption).isValid()) return new ResultLabelInterface(widget);
   if (widget->property(kResultGroup).toBool()) {
     const bool announcing = widget->property(kAnnouncing).toBool();
     return new QAccessibleWidget(widget, announcing ? QAccessible::Notification : QAccessible::Grouping);
@@ -454,6 +479,9 @@ class ResultGroup : public QWidget {
       case QEvent::FocusOut:
         update();
         break;
+      case QEvent::MouseButtonRelease:
+        TakeFocusOnRelease(watched, static_cast<QMouseEvent*>(event));
+        break;
       default:
         break;
     }
@@ -479,6 +507,16 @@ class ResultGroup : public QWidget {
   static constexpr int kFocusWidth = 2;
   static constexpr int kFocusGap = 1;  // between the label and the frame
 
+  // A result label takes the focus when the click ends, not as it begins:
+  // Orca, which learns of the press after Qt has handled it, takes a control
+  // already focused then as its locus without a word, and the focus event
+  // that follows says nothing new to it.
+  static void TakeFocusOnRelease(QObject* watched, const QMouseEvent* event) {
+    auto* label = qobject_cast<QLabel*>(watched);
+    if (label == nullptr || event->button() != Qt::LeftButton || !label->property(kResultCaption).isValid()) return;
+    if (!label->hasFocus()) label->setFocus(Qt::MouseFocusReason);
+  }
+
   // Room is left for the focus frame right and below the rows.
   void Fit() {
     const QRect extent = childrenRect();
@@ -488,6 +526,17 @@ class ResultGroup : public QWidget {
 
   bool hasRows_ = false;
 };
+
+// An interface that Qt made for the widget before it was given its role
+// (while the layout was set up with a screen reader running) goes; the next
+// is made by ResultInterfaces.
+template <class Interface>
+void DropInterfaceUnless(QWidget* widget) {
+  const QAccessible::Id made = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(widget));
+  if (dynamic_cast<Interface*>(QAccessible::accessibleInterface(made)) == nullptr) {
+    QAccessible::deleteAccessibleInterface(made);
+  }
+}
 
 }  // namespace
 
@@ -501,25 +550,21 @@ QWidget* MakeResultGroup(QWidget* client, const QLabel* heading) {
 
 QRect ResultRowsArea(const QWidget* group) { return group->geometry(); }
 
-// Selectable by the mouse only: the label then takes the focus on a click,
-// for Ctrl+C, but never from Tab.
+// Selectable by the mouse only: the label then takes the focus when a click
+// ends (ResultGroup), for Ctrl+C, but never from Tab.
 void MakeResultLabel(QLabel* label, QLabel* caption, QWidget* group) {
   InstallResultInterfaces();
   auto* rows = static_cast<ResultGroup*>(group);
   rows->Adopt(caption);
   rows->Adopt(label);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  label->setFocusPolicy(Qt::ClickFocus);
+  label->setFocusPolicy(Qt::NoFocus);
   label->setProperty(kResultCaption, caption->text());
+  DropInterfaceUnless<ResultLabelInterface>(label);
   label->setProperty(kRow, QVariant::fromValue(Widgets{caption}));
   label->setAccessibleName(caption->text());
   caption->setProperty(kSilentCaption, true);
-  // An interface that Qt made for the caption before (while the layout was
-  // set up with a screen reader running) goes; the next is a silent one.
-  const QAccessible::Id made = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(caption));
-  if (dynamic_cast<SilentCaption*>(QAccessible::accessibleInterface(made)) == nullptr) {
-    QAccessible::deleteAccessibleInterface(made);
-  }
+  DropInterfaceUnless<SilentCaption>(caption);
 }
 
 void ShowResult(QLabel* label, const QString& text) {

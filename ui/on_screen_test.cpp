@@ -99,7 +99,8 @@ TEST_F(OnScreen, FocusedControlsScrollWhollyIntoView) {
   for (QWidget* control : Form2->Client()->findChildren<QWidget*>()) {
     if (control->focusPolicy() != Qt::NoFocus && control->isVisibleTo(Form2)) controls.push_back(control);
   }
-  ASSERT_GE(controls.size(), 26u);  // fields, buttons and result labels
+  ASSERT_GE(controls.size(), 15u);  // fields and buttons
+  for (tpm::Indicator indicator : tpm::AllOf<tpm::Indicator>()) controls.push_back(Form2->ResultLabel(indicator));
   std::vector<QWidget*> there = controls;
   there.insert(there.end(), controls.rbegin(), controls.rend());  // and back
   for (QWidget* control : there) {

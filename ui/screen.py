@@ -61,3 +61,20 @@ def runs(flags, gap):
         else:
             found.append([int(index), int(index)])
     return [tuple(run) for run in found]
+
+
+# The designed distance from a result's caption to its value (lefts 528 and
+# 768), in pixels at 100 %.
+CAPTION_TO_VALUE = 240
+
+
+def result_rows(image, scale):
+    """The rows of yellow text that hold a caption and a value at the
+    designed distance, each (top, bottom, caption's start, value's end)."""
+    yellow = text_in(image, (255, 255, 0))
+    found = []
+    for top, bottom in runs(yellow.any(axis=1), gap=int(2 * scale)):
+        texts = runs(yellow[top:bottom + 1].any(axis=0), gap=int(8 * scale))
+        if len(texts) >= 2 and abs(texts[-1][0] - texts[0][0] - CAPTION_TO_VALUE * scale) <= 3 * scale + 2:
+            found.append((top, bottom, texts[0][0], texts[-1][1]))
+    return found

@@ -145,11 +145,9 @@ def wait_for_quietly(condition, seconds=3.0):
 SCALE = float(os.environ.get("QT_SCALE_FACTOR", "1"))
 WHITE, YELLOW, BLACK = (255, 255, 255), (255, 255, 0), (0, 0, 0)
 # The designed layout, in pixels at 100 %: an entry field, the distance from
-# a caption to the symbol of its row (lefts 24 and 392), from a result's
-# caption to its value (528 and 768).
+# a caption to the symbol of its row (lefts 24 and 392).
 FIELD = (57, 21)
 CAPTION_TO_SYMBOL = 368
-CAPTION_TO_VALUE = 240
 
 
 def near(measured, designed, slack=3):
@@ -225,18 +223,6 @@ def check_rows_on_screen(calculator, failures):
     failures.append("Tab never reached Spočítat")
 
 
-def result_rows(image):
-    """The rows of yellow text that hold a caption and a value at the
-    designed distance, each (top, bottom, caption's start, value's end)."""
-    yellow = screen.text_in(image, YELLOW)
-    found = []
-    for top, bottom in screen.runs(yellow.any(axis=1), gap=int(2 * SCALE)):
-        texts = screen.runs(yellow[top:bottom + 1].any(axis=0), gap=int(8 * SCALE))
-        if len(texts) >= 2 and near(texts[-1][0] - texts[0][0], CAPTION_TO_VALUE):
-            found.append((top, bottom, texts[0][0], texts[-1][1]))
-    return found
-
-
 def result_row_problem(image, row):
     """What keeps a result row from standing wholly on the screen: it must
     have the teal on every side, within the window's client area."""
@@ -260,7 +246,7 @@ def check_results_on_screen(calculator, failures):
                                         for node in nodes(calculator)))
     time.sleep(0.5)  # drawn
     image = calculator_on_screen()
-    rows = result_rows(image)
+    rows = screen.result_rows(image, SCALE)
     for row in rows:
         problem = result_row_problem(image, row)
         if problem is not None:

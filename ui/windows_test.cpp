@@ -565,8 +565,12 @@ TEST_F(Windows, ResultsCanBeSelectedAndCopied) {
     return Form2->Client()->grab().toImage().pixelColor(above) == tpm::ui::FocusColourFor(window, window);
   };
   EXPECT_FALSE(framed());
+  // A double click: the first click's release gives the focus, the double
+  // click selects the word.
+  QTest::mouseClick(time, Qt::LeftButton, Qt::NoModifier, time->rect().center());
   QTest::mouseDClick(time, Qt::LeftButton, Qt::NoModifier, time->rect().center());
   EXPECT_EQ(time->selectedText(), "25200");
+  EXPECT_TRUE(time->hasFocus());
   EXPECT_TRUE(framed());
   QApplication::clipboard()->clear();
   QTest::keyClick(time, Qt::Key_C, Qt::ControlModifier);
