@@ -47,7 +47,7 @@ CHANGED_INPUT = ("Výrobní cena jednoho výrobku [Kč/kus], CV", "25")
 CHANGED_RESULT = ("Čistá produkce za směnu v Kč:", " 245000")
 
 TITLE_WINDOW = ["Tavrelin", "Kapitola TPM  - komplexní produktivní údržba", "Určeno pro projekt",
-                "Logo: TPM, výuka údržby a spolehlivosti", "Konec"]
+                "Logo TPM – výuka údržby a spolehlivosti", "Konec"]
 
 SKIPPED = 77  # ui/CMakeLists.txt: the test's skip status
 
