@@ -216,8 +216,7 @@ def check_rows_on_screen(calculator, failures):
             return
         if control.getRole() != pyatspi.ROLE_TEXT:
             continue
-        time.sleep(0.3)  # drawn
-        problem = row_problem(calculator_on_screen(), control.name)
+        problem = settled(lambda: row_problem(calculator_on_screen(), control.name))
         if problem is not None:
             failures.append(f'"{control.name}" reached with Tab: {problem}')
     failures.append("Tab never reached Spočítat")
@@ -244,15 +243,31 @@ def check_results_on_screen(calculator, failures):
     run("xdotool", "key", "space")
     wait_for("the results", lambda: any(node.getRole() == pyatspi.ROLE_LABEL and node.name.endswith("0,7778")
                                         for node in nodes(calculator)))
-    time.sleep(0.5)  # drawn
-    image = calculator_on_screen()
+    problem = settled(lambda: results_problem(calculator_on_screen()))
+    if problem is not None:
+        failures.append(f"after Spočítat, {problem}")
+
+
+def results_problem(image):
     rows = screen.result_rows(image, SCALE)
     for row in rows:
         problem = result_row_problem(image, row)
         if problem is not None:
-            failures.append(f"after Spočítat, the result row at {row[0]} on the screen: {problem}")
+            return f"the result row at {row[0]} on the screen: {problem}"
     if len(rows) != 11:
-        failures.append(f"after Spočítat, {len(rows)} of the 11 result rows are on the screen")
+        return f"{len(rows)} of the 11 result rows are on the screen"
+    return None
+
+
+def settled(problem, seconds=3.0):
+    """The problem the screen still shows once the window has had time to
+    draw (a loaded machine draws late), or None as soon as it shows none."""
+    deadline = time.monotonic() + seconds
+    while True:
+        found = problem()
+        if found is None or time.monotonic() > deadline:
+            return found
+        time.sleep(0.2)
 
 
 def dialogs():
