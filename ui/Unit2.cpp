@@ -24,9 +24,8 @@ struct Overloaded : Visitors... {
 
 TForm2::TForm2() {
   ui.setupUi(Client());
-  AdoptDesign(LabelWidths::WithinDesign);
-
   BindToLayout();
+  AdoptDesign(LabelWidths::WithinDesign);
 
   using tpm::ui::Bind;
   Bind(ui.Edit1, &QLineEdit::textChanged, this, &TForm2::Edit1Change);
@@ -46,20 +45,19 @@ TForm2::TForm2() {
   Bind(ui.Button5, &QPushButton::clicked, this, &TForm2::Button5Click);
 }
 
-// Each input and indicator names its widgets in the core's descriptions.
+// Each input and indicator names its widgets in the core's descriptions. The
+// result rows, under their heading, are gathered into one group.
 void TForm2::BindToLayout() {
-  const auto text = [](std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-  };
   for (InputField field : tpm::AllOf<InputField>()) {
     const tpm::InputDescription& input = tpm::kInputs[field];
     entryFields_[field] = Widget<QLineEdit>(input.entryField);
-    tpm::ui::NameEntryField(entryFields_[field], Widget<QLabel>(input.captionLabel), text(input.symbol));
+    tpm::ui::NameEntryField(entryFields_[field], Widget<QLabel>(input.captionLabel), Widget<QLabel>(input.symbolLabel));
   }
+  resultGroup_ = tpm::ui::MakeResultGroup(Client(), ui.Label19);
   for (Indicator indicator : tpm::AllOf<Indicator>()) {
     const tpm::IndicatorDescription& description = tpm::kIndicators[indicator];
     resultLabels_[indicator] = Widget<QLabel>(description.resultLabel);
-    tpm::ui::MakeResultLabel(resultLabels_[indicator], Widget<QLabel>(description.captionLabel));
+    tpm::ui::MakeResultLabel(resultLabels_[indicator], Widget<QLabel>(description.captionLabel), resultGroup_);
   }
 }
 
@@ -95,7 +93,8 @@ void TForm2::Button1Click(QObject* /*sender*/) {
 void TForm2::Button2Click(QObject* /*sender*/) { tpm::ClearInputs(*this); }
 
 // A failure of the computation leaves this handler at once and reaches the
-// error report; no label changes then.
+// error report; no label changes then. Shown results come into view and are
+// read out to a screen reader's user.
 void TForm2::Button5Click(QObject* /*sender*/) {
   const tpm::ComputationOutcome outcome = tpm::ComputeIndicators(tpm::TheCalculatorState(), tpm::DecimalSeparator);
   std::visit(Overloaded{
@@ -103,6 +102,8 @@ void TForm2::Button5Click(QObject* /*sender*/) {
                    for (Indicator indicator : tpm::AllOf<Indicator>()) {
                      tpm::ui::ShowResult(resultLabels_[indicator], QString::fromStdString(texts[indicator]));
                    }
+                   ScrollIntoView(tpm::ui::ResultRowsArea(resultGroup_));
+                   tpm::ui::AnnounceResults(resultGroup_);
                  },
                  [](const tpm::Refusal&) {
                    tpm::ui::ShowMessage(QString::fromUtf8(tpm::RefusalMessage.data(),

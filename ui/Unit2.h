@@ -47,6 +47,7 @@ class TForm2 : public tpm::ui::TForm, public tpm::CalculatorWindow {
 
   tpm::EnumArray<tpm::InputField, QLineEdit*> entryFields_;
   tpm::EnumArray<tpm::Indicator, QLabel*> resultLabels_;
+  QWidget* resultGroup_ = nullptr;  // the result rows, for scrolling and screen readers
 };
 
 extern TForm2* Form2;

@@ -4,15 +4,20 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QHash>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QVariant>
 #include <QWindow>
 
 #include <algorithm>
@@ -21,6 +26,7 @@
 
 #include "application.h"
 #include "design_fonts.h"
+#include "visible_focus_style.h"
 
 namespace tpm::ui {
 
@@ -132,6 +138,24 @@ int ScrolledToShow(int value, int first, int last, int viewSize) {
   return std::min(value, first);
 }
 
+// The dynamic property of a control that holds the other widgets of its row.
+constexpr auto kRow = "rowMates";
+
+using Widgets = QList<QWidget*>;
+
+QRect BoxIn(const QWidget* client, const QWidget* control) {
+  return {control->mapTo(client, QPoint(0, 0)), control->size()};
+}
+
+// A control that shows becomes a new object for screen readers, which ask it
+// afresh (see the class comment).
+void RenewForScreenReaders(QWidget* control) {
+  if (!QAccessible::isActive()) return;
+  if (QAccessibleInterface* known = QAccessible::queryAccessibleInterface(control)) {
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
+  }
+}
+
 bool IsButtonKey(int key) {
   switch (key) {
     case Qt::Key_Return:
@@ -154,7 +178,7 @@ TForm::TForm(QWidget* parent) : QScrollArea(parent), client_(new QWidget) {
   setFocusPolicy(Qt::NoFocus);
   setWidget(client_);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-    if (now != nullptr && client_->isAncestorOf(now)) ScrollIntoView(now);
+    if (now != nullptr && client_->isAncestorOf(now)) ScrollRowIntoView(now);
   });
 }
 
@@ -258,10 +282,19 @@ void TForm::ApplyFrameMargins() {
   move(placed.topLeft());
 }
 
-// Wholly where it fits; a control larger than the view shows its top left.
-// (QScrollArea::ensureWidgetVisible would show only an entry field's cursor.)
-void TForm::ScrollIntoView(QWidget* focused) {
-  const QRect box(focused->mapTo(client_, QPoint(0, 0)), focused->size());
+// The whole row where it fits; then the control wholly, moving as little as
+// that takes, so that a row wider than the view shows the control and as much
+// of the row's start as fits. (QScrollArea::ensureWidgetVisible would show
+// only an entry field's cursor.)
+void TForm::ScrollRowIntoView(QWidget* focused) {
+  const QRect control = BoxIn(client_, focused);
+  QRect row = control;
+  for (const QWidget* mate : focused->property(kRow).value<Widgets>()) row |= BoxIn(client_, mate);
+  ScrollIntoView(row);
+  ScrollIntoView(control);
+}
+
+void TForm::ScrollIntoView(const QRect& box) {
   QScrollBar* horizontal = horizontalScrollBar();
   QScrollBar* vertical = verticalScrollBar();
   horizontal->setValue(ScrolledToShow(horizontal->value(), box.left(), box.right(), viewport()->width()));
@@ -269,6 +302,9 @@ void TForm::ScrollIntoView(QWidget* focused) {
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {
+    RenewForScreenReaders(static_cast<QWidget*>(watched));
+  }
   if (event->type() == QEvent::KeyPress) {
     auto* button = qobject_cast<QPushButton*>(watched);
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -336,18 +372,19 @@ void SetCaption(QLabel* label, const QString& text) {
   FitLabel(label);
 }
 
-// Selectable by the mouse only: the label then takes the focus on a click,
-// for Ctrl+C, but never from Tab.
-void NameEntryField(QLineEdit* field, QLabel* caption, const QString& symbol) {
+void NameEntryField(QLineEdit* field, QLabel* caption, QLabel* symbol) {
   caption->setBuddy(nullptr);
-  field->setAccessibleName(caption->text() + QStringLiteral(", ") + symbol);
+  field->setAccessibleName(caption->text() + QStringLiteral(", ") + symbol->text());
+  field->setProperty(kRow, QVariant::fromValue(Widgets{caption, symbol}));
 }
 
 namespace {
 
-// The properties of a result label and of its caption label.
-constexpr auto kResultCaption = "resultCaption";      // the caption's text, on the result label
+// The properties of a result label, of its caption label and of their group.
+constexpr auto kResultCaption = "resultCaption";           // the caption's text, on the result label
 constexpr auto kSilentCaption = "silentForScreenReaders";  // on the caption label
+constexpr auto kResultGroup = "resultGroup";               // on the group
+constexpr auto kAnnouncing = "announcingResults";          // on the group, while it is announced
 
 // A caption label as screen readers see it: static text without a name,
 // which they leave out.
@@ -357,32 +394,191 @@ class SilentCaption : public QAccessibleWidget {
   QString text(QAccessible::Text) const override { return {}; }
 };
 
-QAccessibleInterface* SilentCaptions(const QString&, QObject* object) {
-  if (!object->isWidgetType() || !object->property(kSilentCaption).toBool()) return nullptr;
-  return new SilentCaption(static_cast<QWidget*>(object));
+// A result label as screen readers see it: a label named by its caption and
+// value, which takes the focus (from a click, or from them) although Tab
+// passes it by.
+class ResultLabelInterface : public QAccessibleWidget {
+ public:
+  explicit ResultLabelInterface(QWidget* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.focusable = true;
+    return state;
+  }
+  QStringList actionNames() const override {
+    QStringList names = QAccessibleWidget::actionNames();
+    if (!names.contains(setFocusAction())) names << setFocusAction();
+    return names;
+  }
+  void doAction(const QString& action) override {
+    if (action == setFocusAction() && widget()->isEnabled()) widget()->setFocus(Qt::OtherFocusReason);
+    else QAccessibleWidget::doAction(action);
+  }
+};
+
+// The result group: a grouping, or, made while it is announced, a
+// notification, which Orca reads out when it shows.
+QAccessibleInterface* ResultInterfaces(const QString&, QObject* object) {
+  if (!object->isWidgetType()) return nullptr;
+  auto* widget = static_cast<QWidget*>(object);
+  if (widget->property(kSilentCaption).toBool()) return new SilentCaption(widget);
+  if (widget->property(kResultCaption).isValid()) return new ResultLabelInterface(widget);
+  if (widget->property(kResultGroup).toBool()) {
+    const bool announcing = widget->property(kAnnouncing).toBool();
+    return new QAccessibleWidget(widget, announcing ? QAccessible::Notification : QAccessible::Grouping);
+  }
+  return nullptr;
+}
+
+void InstallResultInterfaces() {
+  static const bool installed = (QAccessible::installFactory(ResultInterfaces), true);
+  (void)installed;
+}
+
+// Reaches from the top left of its rows as far as its visible children, with
+// room around them for a frame that it draws around a result label that has
+// the focus (from a click), in the gap between the rows, where it covers no
+// text.
+class ResultGroup : public QWidget {
+ public:
+  explicit ResultGroup(QWidget* client) : QWidget(client) {
+    setProperty(kResultGroup, true);
+  }
+
+  // Moves a label into the group at the place it had in the client; the
+  // group's top left moves where the label lies above or left of it.
+  void Adopt(QLabel* label) {
+    const QPoint place = label->mapTo(parentWidget(), QPoint(0, 0));
+    const QPoint corner = place - QPoint(kFocusGap + kFocusWidth, kFocusGap + kFocusWidth);  // room for the frame
+    const QPoint origin = hasRows_ ? QPoint(std::min(x(), corner.x()), std::min(y(), corner.y())) : corner;
+    for (QWidget* row : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) row->move(row->pos() + pos() - origin);
+    move(origin);
+    hasRows_ = true;
+    label->setParent(this);
+    label->move(place - origin);
+    label->setVisible(true);
+  }
+
+ protected:
+  void childEvent(QChildEvent* event) override {
+    if (event->added()) event->child()->installEventFilter(this);
+    QWidget::childEvent(event);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Resize:
+      case QEvent::Move:
+      case QEvent::Show:
+      case QEvent::Hide:
+        Fit();
+        update();
+        break;
+      case QEvent::FocusIn:
+      case QEvent::FocusOut:
+        update();
+        break;
+      case QEvent::MouseButtonRelease:
+        TakeFocusOnRelease(watched, static_cast<QMouseEvent*>(event));
+        break;
+      default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+  }
+
+  void paintEvent(QPaintEvent*) override {
+    const QWidget* focused = focusWidget();
+    if (focused == nullptr || !focused->hasFocus() || focused->parentWidget() != this) return;
+    const QColor window = palette().color(QPalette::Window);
+    QPainter painter(this);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(FocusColourFor(window, window));
+    const QRect ring = focused->geometry().adjusted(-kFocusGap - kFocusWidth, -kFocusGap - kFocusWidth,
+                                                    kFocusGap + kFocusWidth, kFocusGap + kFocusWidth);
+    painter.drawRect(ring.left(), ring.top(), ring.width(), kFocusWidth);
+    painter.drawRect(ring.left(), ring.bottom() - kFocusWidth + 1, ring.width(), kFocusWidth);
+    painter.drawRect(ring.left(), ring.top(), kFocusWidth, ring.height());
+    painter.drawRect(ring.right() - kFocusWidth + 1, ring.top(), kFocusWidth, ring.height());
+  }
+
+ private:
+  static constexpr int kFocusWidth = 2;
+  static constexpr int kFocusGap = 1;  // between the label and the frame
+
+  // A result label takes the focus when the click ends, not as it begins:
+  // Orca, which learns of the press after Qt has handled it, takes a control
+  // already focused then as its locus without a word, and the focus event
+  // that follows says nothing new to it.
+  static void TakeFocusOnRelease(QObject* watched, const QMouseEvent* event) {
+    auto* label = qobject_cast<QLabel*>(watched);
+    if (label == nullptr || event->button() != Qt::LeftButton || !label->property(kResultCaption).isValid()) return;
+    if (!label->hasFocus()) label->setFocus(Qt::MouseFocusReason);
+  }
+
+  // Room is left for the focus frame right and below the rows.
+  void Fit() {
+    const QRect extent = childrenRect();
+    const int frame = kFocusGap + kFocusWidth;
+    resize(std::max(extent.right() + 1 + frame, 0), std::max(extent.bottom() + 1 + frame, 0));
+  }
+
+  bool hasRows_ = false;
+};
+
+// An interface that Qt made for the widget before it was given its role
+// (while the layout was set up with a screen reader running) goes; the next
+// is made by ResultInterfaces.
+template <class Interface>
+void DropInterfaceUnless(QWidget* widget) {
+  const QAccessible::Id made = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(widget));
+  if (dynamic_cast<Interface*>(QAccessible::accessibleInterface(made)) == nullptr) {
+    QAccessible::deleteAccessibleInterface(made);
+  }
 }
 
 }  // namespace
 
-void MakeResultLabel(QLabel* label, QLabel* caption) {
-  static const bool factoryInstalled = (QAccessible::installFactory(SilentCaptions), true);
-  (void)factoryInstalled;
+QWidget* MakeResultGroup(QWidget* client, const QLabel* heading) {
+  InstallResultInterfaces();
+  auto* group = new ResultGroup(client);
+  group->setObjectName(QStringLiteral("ResultGroup"));
+  group->setAccessibleName(heading->text());
+  return group;
+}
+
+QRect ResultRowsArea(const QWidget* group) { return group->geometry(); }
+
+// Selectable by the mouse only: the label then takes the focus when a click
+// ends (ResultGroup), for Ctrl+C, but never from Tab.
+void MakeResultLabel(QLabel* label, QLabel* caption, QWidget* group) {
+  InstallResultInterfaces();
+  auto* rows = static_cast<ResultGroup*>(group);
+  rows->Adopt(caption);
+  rows->Adopt(label);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  label->setFocusPolicy(Qt::ClickFocus);
+  label->setFocusPolicy(Qt::NoFocus);
   label->setProperty(kResultCaption, caption->text());
+  DropInterfaceUnless<ResultLabelInterface>(label);
+  label->setProperty(kRow, QVariant::fromValue(Widgets{caption}));
   label->setAccessibleName(caption->text());
   caption->setProperty(kSilentCaption, true);
-  // An interface that Qt made for the caption before (while the layout was
-  // set up with a screen reader running) goes; the next is a silent one.
-  const QAccessible::Id made = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(caption));
-  if (dynamic_cast<SilentCaption*>(QAccessible::accessibleInterface(made)) == nullptr) {
-    QAccessible::deleteAccessibleInterface(made);
-  }
+  DropInterfaceUnless<SilentCaption>(caption);
 }
 
 void ShowResult(QLabel* label, const QString& text) {
   SetCaption(label, text);
   label->setAccessibleName(label->property(kResultCaption).toString() + u' ' + text);
+}
+
+void AnnounceResults(QWidget* group) {
+  if (!QAccessible::isActive() || !group->isVisible()) return;
+  group->setProperty(kAnnouncing, true);
+  RenewForScreenReaders(group);
+  QAccessibleEvent shown(group, QAccessible::ObjectShow);  // made anew, as a notification
+  QAccessible::updateAccessibility(&shown);
+  group->setProperty(kAnnouncing, false);
 }
 
 }  // namespace tpm::ui

@@ -115,7 +115,7 @@ class Layout : public ::testing::Test {
   static void ExpectLabel(QWidget* form, const DesignedControl& designed) {
     auto* label = Find<QLabel>(form, designed.name);
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->pos(), designed.rect.topLeft());
+    EXPECT_EQ(label->mapTo(form, QPoint(0, 0)), designed.rect.topLeft());
     EXPECT_EQ(label->text(), designed.text);
     const bool calculator = form == Form2->Client();
     if (calculator && !designed.text.isEmpty()) {
@@ -289,9 +289,10 @@ TEST_F(Layout, CalculatorHeadingsOverlapNothing) {
     if (!designed.underline) continue;
     ++headings;
     auto* label = Find<QLabel>(client, designed.name);
+    const auto box = [client](const QWidget* widget) { return QRect(widget->mapTo(client, QPoint(0, 0)), widget->size()); };
     for (QWidget* other : client->findChildren<QWidget*>()) {
       if (other == label || !other->isVisibleTo(Form2)) continue;
-      EXPECT_FALSE(label->geometry().intersects(other->geometry()))
+      EXPECT_FALSE(box(label).intersects(box(other)))
           << designed.name << " overlaps " << other->objectName().toStdString();
     }
   }

@@ -2,8 +2,10 @@
 // the small and scaled screens): each stands at its designed place where it
 // fits, else moved by the least amount that brings it inside the screen's
 // available area, and no larger than that area, with its controls reachable
-// by the scroll bars and scrolled into view as they take the focus. (The
-// frame under a real window manager: window_manager_test.py.)
+// by the scroll bars and scrolled into view as they take the focus, an entry
+// field with its caption and symbol, and the results once computed. (The
+// frame and what the screen shows under a real window manager:
+// window_manager_test.py.)
 
 #include <QApplication>
 #include <QLineEdit>
@@ -15,11 +17,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "Unit1.h"
 #include "Unit2.h"
 #include "application.h"
+#include "calc/decimal_separator.h"
+#include "calc/testing/worked_examples.h"
 
 namespace {
 
@@ -94,7 +99,8 @@ TEST_F(OnScreen, FocusedControlsScrollWhollyIntoView) {
   for (QWidget* control : Form2->Client()->findChildren<QWidget*>()) {
     if (control->focusPolicy() != Qt::NoFocus && control->isVisibleTo(Form2)) controls.push_back(control);
   }
-  ASSERT_GE(controls.size(), 26u);  // fields, buttons and result labels
+  ASSERT_GE(controls.size(), 15u);  // fields and buttons
+  for (tpm::Indicator indicator : tpm::AllOf<tpm::Indicator>()) controls.push_back(Form2->ResultLabel(indicator));
   std::vector<QWidget*> there = controls;
   there.insert(there.end(), controls.rbegin(), controls.rend());  // and back
   for (QWidget* control : there) {
@@ -112,6 +118,44 @@ TEST_F(OnScreen, FocusedControlsScrollWhollyIntoView) {
     EXPECT_TRUE(field->hasFocus()) << field->objectName().toStdString();
     EXPECT_TRUE(view.contains(box(field))) << field->objectName().toStdString();
   }
+}
+
+// An entry field reached with the keyboard shows its whole row; after
+// "Spočítat" every result row is in view.
+TEST_F(OnScreen, RowsOfFocusedFieldsAndTheResultsComeIntoView) {
+  const char32_t separator = std::exchange(tpm::DecimalSeparator, U',');  // as example A is written
+  Form2->Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2));
+  for (tpm::InputField field : tpm::AllOf<tpm::InputField>()) {
+    Form2->EntryField(field)->setText(QString::fromUtf8(tpm::test::kExampleA.entries[static_cast<std::size_t>(field)]));
+  }
+  QCoreApplication::processEvents();
+  const QRect view = Form2->viewport()->rect();
+  const auto inView = [view](const char* name) {
+    const auto* widget = Form2->Client()->findChild<QWidget*>(name);
+    return widget != nullptr && view.contains(QRect(widget->mapTo(Form2->viewport(), QPoint(0, 0)), widget->size()));
+  };
+  Form2->ui.Button3->setFocus(Qt::OtherFocusReason);
+  for (tpm::InputField field : tpm::AllOf<tpm::InputField>()) {
+    const tpm::InputDescription& input = tpm::kInputs[field];
+    SCOPED_TRACE(std::string(input.entryField));
+    Form2->EntryField(field)->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    for (std::string_view widget : {input.entryField, input.captionLabel, input.symbolLabel}) {
+      EXPECT_TRUE(inView(std::string(widget).c_str())) << widget;
+    }
+  }
+  Form2->ui.Button3->setFocus(Qt::OtherFocusReason);
+  QCoreApplication::processEvents();
+  Form2->ui.Button5->click();
+  QCoreApplication::processEvents();
+  for (tpm::Indicator indicator : tpm::AllOf<tpm::Indicator>()) {
+    const tpm::IndicatorDescription& result = tpm::kIndicators[indicator];
+    EXPECT_FALSE(Form2->ResultLabel(indicator)->text().isEmpty()) << result.name;
+    EXPECT_TRUE(inView(std::string(result.captionLabel).c_str())) << result.name;
+    EXPECT_TRUE(inView(std::string(result.resultLabel).c_str())) << result.name;
+  }
+  tpm::DecimalSeparator = separator;
 }
 
 }  // namespace

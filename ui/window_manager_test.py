@@ -2,7 +2,11 @@
 on a small or scaled screen: every window the program places keeps its whole
 frame on the screen, every control that takes the focus is scrolled wholly
 into view (by the program, the keyboard or a click on its visible part), and
-a minimised message box comes back with the calculator below it."""
+a minimised message box comes back with the calculator below it.
+
+What the screen shows is read from its pixels: each entry field reached with
+Tab stands on the screen with its whole row, caption and symbol, and after
+"Spočítat" every result row, caption and value, is on the screen."""
 
 import os
 import re
@@ -12,6 +16,9 @@ import time
 
 import pyatspi
 
+import numpy
+
+import screen
 from x11_session import INPUTS, application, find, nodes, press, showing, type_entries, wait_for
 
 EXAMPLE_D = [(caption, "0") for caption, _ in INPUTS]  # refused: nothing can be computed from zeros
@@ -100,11 +107,15 @@ def check_focus(app, failures):
     first.queryComponent().grabFocus()
     wait_for_quietly(lambda: wholly_in_view(first, calculator))
     area, bars = view_of(calculator)
-    for control in focusable:
+    # A field, not a button: a click would press it.
+    for control in (node for node in focusable if node.getRole() == pyatspi.ROLE_TEXT):
         part = visible_part(extents(control), area, bars)
         if part is None or wholly_in_view(control, calculator):
             continue
-        run("xdotool", "mousemove", str((part[0] + part[2]) // 2), str((part[1] + part[3]) // 2), "click", "1")
+        # Qt gives the extents in logical pixels; the pointer moves in the
+        # screen's device pixels.
+        run("xdotool", "mousemove", str(int((part[0] + part[2]) / 2 * SCALE)), str(int((part[1] + part[3]) / 2 * SCALE)),
+            "click", "1")
         if not wait_for_quietly(lambda: wholly_in_view(control, calculator)):
             failures.append(f'"{control.name}" clicked where half in view stays half hidden: {extents(control)}')
         break
@@ -129,6 +140,134 @@ def wait_for_quietly(condition, seconds=3.0):
             return True
         time.sleep(0.1)
     return False
+
+
+SCALE = float(os.environ.get("QT_SCALE_FACTOR", "1"))
+WHITE, YELLOW, BLACK = (255, 255, 255), (255, 255, 0), (0, 0, 0)
+# The designed layout, in pixels at 100 %: an entry field, the distance from
+# a caption to the symbol of its row (lefts 24 and 392).
+FIELD = (57, 21)
+CAPTION_TO_SYMBOL = 368
+
+
+def near(measured, designed, slack=3):
+    """Whether a length on the screen is the designed one at the scale."""
+    return abs(measured - designed * SCALE) <= slack * SCALE + 2
+
+
+def calculator_on_screen():
+    return screen.pixels(screen.client_area(client_windows("Form2")[0]))
+
+
+def focused(calculator):
+    return next((node for node in nodes(calculator)
+                 if node.getState().contains(pyatspi.STATE_FOCUSED)), None)
+
+
+def focused_field_box(image):
+    """The focused entry field's box within its focus frame, (left, top,
+    right, bottom), found by the frame's inner line: the only long runs of
+    black on the window."""
+    rows = []
+    for y in range(image.shape[0]):
+        black = numpy.all(image[y] == BLACK, axis=1)
+        for first, last in screen.runs(black, gap=0):
+            if last - first + 1 >= FIELD[0] * SCALE * 0.7:
+                rows.append((y, first, last))
+    if not rows:
+        return None
+    return min(r[1] for r in rows), min(r[0] for r in rows), max(r[2] for r in rows), max(r[0] for r in rows)
+
+
+def row_problem(image, name):
+    """What keeps the focused field's row from standing wholly on the
+    screen, or None."""
+    box = focused_field_box(image)
+    if box is None:
+        return "its field is not on the screen"
+    left, top, right, bottom = box
+    # The inner line lies 2 pixels inside the field's edge at 100 %.
+    if not (near(right - left + 1, FIELD[0] - 4) and near(bottom - top + 1, FIELD[1] - 4)):
+        return f"its field is cut: {right - left + 1}x{bottom - top + 1} on the screen"
+    # Left of the field, across its height: the caption and the symbol in
+    # white on the teal and nothing else (no scroll bar, no edge).
+    # The field's edge lies 2 pixels outside the inner line at 100 %; the
+    # band keeps a device pixel inside it against rounding.
+    edge = int(2 * SCALE) - 1
+    band = image[max(top - edge, 0):bottom + edge + 1, :max(left - edge - 2, 0)]
+    if not screen.on_teal(band, WHITE).all():
+        return "something other than its caption and symbol stands beside the field"
+    texts = screen.runs(screen.text_in(band, WHITE).any(axis=0), gap=int(8 * SCALE))
+    if len(texts) < 2:
+        return f"its caption and symbol are not both on the screen ({len(texts)} texts)"
+    caption, symbol = texts[0], texts[-1]
+    if not near(symbol[0] - caption[0], CAPTION_TO_SYMBOL):
+        return f"its caption is cut at the left ({symbol[0] - caption[0]} pixels from the caption's start to the symbol)"
+    return None
+
+
+def check_rows_on_screen(calculator, failures):
+    """Tab from "Zpět" through the fields: each with its row on the screen."""
+    wait_for('"Zpět" focused', lambda: (focused(calculator) or calculator).name == "Zpět")
+    for _ in range(16):
+        run("xdotool", "key", "Tab")
+        control = wait_for("the focus", lambda: focused(calculator))
+        if control.getRole() == pyatspi.ROLE_PUSH_BUTTON and control.name == "Spočítat":
+            return
+        if control.getRole() != pyatspi.ROLE_TEXT:
+            continue
+        problem = settled(lambda: row_problem(calculator_on_screen(), control.name))
+        if problem is not None:
+            failures.append(f'"{control.name}" reached with Tab: {problem}')
+    failures.append("Tab never reached Spočítat")
+
+
+def result_row_problem(image, row):
+    """What keeps a result row from standing wholly on the screen: it must
+    have the teal on every side, within the window's client area."""
+    top, bottom, first, last = row
+    margin = int(2 * SCALE)
+    if top - margin < 0 or bottom + margin >= image.shape[0] or last + margin >= image.shape[1]:
+        return "it touches the window's edge"
+    around = image[top - margin:bottom + margin + 1, first:last + margin + 1]
+    if not screen.on_teal(around, YELLOW).all():
+        return "something other than its text and the teal covers it"
+    if not (screen.on_teal(image[top - margin:top, first:last + 1], YELLOW)
+            & ~screen.text_in(image[top - margin:top, first:last + 1], YELLOW)).all():
+        return "it is cut at the top"
+    return None
+
+
+def check_results_on_screen(calculator, failures):
+    """"Spočítat" by the keyboard: every result row on the screen."""
+    run("xdotool", "key", "space")
+    wait_for("the results", lambda: any(node.getRole() == pyatspi.ROLE_LABEL and node.name.endswith("0,7778")
+                                        for node in nodes(calculator)))
+    problem = settled(lambda: results_problem(calculator_on_screen()))
+    if problem is not None:
+        failures.append(f"after Spočítat, {problem}")
+
+
+def results_problem(image):
+    rows = screen.result_rows(image, SCALE)
+    for row in rows:
+        problem = result_row_problem(image, row)
+        if problem is not None:
+            return f"the result row at {row[0]} on the screen: {problem}"
+    if len(rows) != 11:
+        return f"{len(rows)} of the 11 result rows are on the screen"
+    return None
+
+
+def settled(problem, seconds=3.0):
+    """The problem the screen still shows once the window has had time to
+    draw (a loaded machine draws late), or None as soon as it shows none."""
+    deadline = time.monotonic() + seconds
+    while True:
+        found = problem()
+        if found is None or time.monotonic() > deadline:
+            return found
+        time.sleep(0.2)
 
 
 def dialogs():
@@ -169,12 +308,17 @@ def main():
     check_frame("Form2", failures)
     type_entries(app, INPUTS)
     check_focus(app, failures)
+    calculator = next(window for window in app if window.name == "Form2")
+    next(node for node in nodes(calculator)
+         if node.getRole() == pyatspi.ROLE_PUSH_BUTTON and node.name == "Zpět").queryComponent().grabFocus()
+    check_rows_on_screen(calculator, failures)
+    check_results_on_screen(calculator, failures)
     check_minimised_box(app, failures)
     where = f'{os.environ.get("TPM_SESSION_SCREEN")} at {os.environ.get("QT_SCALE_FACTOR", "1")}'
     if failures:
         sys.exit(f"windows under a window manager ({where}):\n  " + "\n  ".join(failures))
-    print(f"windows under a window manager ({where}): frames on the screen, focus in view, "
-          "a minimised message box comes back")
+    print(f"windows under a window manager ({where}): frames on the screen, focus in view, each field's row "
+          "and after Spočítat every result row on the screen, a minimised message box comes back")
 
 
 main()

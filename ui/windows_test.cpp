@@ -557,14 +557,28 @@ TEST_F(Windows, ResultsCanBeSelectedAndCopied) {
   Compute();
   QLabel* time = Form2->ResultLabel(Indicator::ProductiveTime);
   EXPECT_FALSE(time->focusPolicy() & Qt::TabFocus);
+  // A frame in the window's focus colour around the label while the click's
+  // focus lasts, just outside the label.
+  const auto framed = [time] {
+    const QPoint above = time->mapTo(Form2->Client(), QPoint(time->width() / 2, -2));
+    const QColor window = Form2->Client()->palette().color(QPalette::Window);
+    return Form2->Client()->grab().toImage().pixelColor(above) == tpm::ui::FocusColourFor(window, window);
+  };
+  EXPECT_FALSE(framed());
+  // A double click: the first click's release gives the focus, the double
+  // click selects the word.
+  QTest::mouseClick(time, Qt::LeftButton, Qt::NoModifier, time->rect().center());
   QTest::mouseDClick(time, Qt::LeftButton, Qt::NoModifier, time->rect().center());
   EXPECT_EQ(time->selectedText(), "25200");
+  EXPECT_TRUE(time->hasFocus());
+  EXPECT_TRUE(framed());
   QApplication::clipboard()->clear();
   QTest::keyClick(time, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QApplication::clipboard()->text(), "25200");
 
   QLabel* value = Form2->ResultLabel(Indicator::NetProductionValue);
   QTest::mouseClick(value, Qt::LeftButton, Qt::NoModifier, value->rect().center());
+  EXPECT_FALSE(framed());
   value->setSelection(0, static_cast<int>(value->text().size()));  // as a drag over the whole text
   QTest::keyClick(value, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QApplication::clipboard()->text(), " 122500");  // the label's text, blank and all

@@ -3,6 +3,9 @@ the program and its controls on the accessibility bus, pressing buttons, and
 worked example A as typed into the fields, by their names (caption and
 symbol)."""
 
+import atexit
+import os
+import subprocess
 import sys
 import time
 
@@ -75,3 +78,13 @@ def type_entries(app, entries):
     for name, text in entries:
         field = wait_for(f'entry field "{name}"', lambda n=name: find(app, pyatspi.ROLE_TEXT, n))
         field.queryEditableText().setTextContents(text)
+
+
+def start_program():
+    """Starts tpm as test-x11-session would, for a script that starts
+    something else first (TPM_SESSION_PROGRAM=later); it ends with the script."""
+    log = open(os.path.join(os.environ["TPM_SESSION_DIR"], "tpm.log"), "w")
+    program = subprocess.Popen([os.environ["TPM_PROGRAM"]], stderr=log,
+                               env=dict(os.environ, LC_ALL="cs_CZ.UTF-8"))
+    atexit.register(program.terminate)
+    return program
