@@ -50,10 +50,6 @@ function pngSize(file) {
   return { width: header.readUInt32BE(0), height: header.readUInt32BE(4) };
 }
 
-// What each picture of the layouts says, for screen readers: the logo's own
-// words.
-const IMAGE_TEXTS = { ":/images/logo.png": "Logo TPM – výuka údržby a spolehlivosti" };
-
 // Pictures of the layouts, copied beside the page under their own names.
 function collectImages(layouts, outDir) {
   const resources = readResources(source("ui/resources/resources.qrc"));
@@ -66,8 +62,9 @@ function collectImages(layouts, outDir) {
       const from = source("ui/resources", file);
       const name = path.basename(file);
       fs.copyFileSync(from, path.join(outDir, name));
-      const imageAlt = IMAGE_TEXTS[control.pixmap.path];
-      if (!imageAlt) throw new Error(`${control.name}: no text for ${control.pixmap.path}`);
+      // What the picture says to a screen reader: its accessible name in the layout.
+      const imageAlt = control.accessibleName;
+      if (!imageAlt) throw new Error(`${control.name}: the layout gives its picture no accessible name`);
       forForm.set(control.name, { imageFile: name, imageAlt, imageSize: pngSize(from) });
     }
     images.set(layout.name, forForm);
