@@ -60,7 +60,7 @@ void EntrySlips(const ShiftEntries& entries, char32_t separator, Indicator indic
       found.push_back(std::move(*slip));
     }
   };
-  add("hrubá výroba Qh místo čisté (zmetky Zchyb a Znab neodečtené)", [](OwnedEntries& owned) {
+  add("hrubá produkce Qh místo čisté (neshodné výrobky Zchyb a Znab neodečtené)", [](OwnedEntries& owned) {
     owned[InputField::Zchyb] = "0";
     owned[InputField::Znab] = "0";
   });

@@ -18,7 +18,7 @@ using tpm::ReadTypedNumber;
 using tpm::TypedNumber;
 
 // A wrong value a known slip gives for one indicator, and the slip in Czech:
-//   {"hrubá výroba Qh místo čisté (zmetky Zchyb a Znab neodečtené)", 10000, 0.5}
+//   {"hrubá produkce Qh místo čisté (neshodné výrobky Zchyb a Znab neodečtené)", 10000, 0.5}
 struct LikelyMistake {
   std::string name;
   double value = 0;

@@ -37,7 +37,7 @@ TEST(AnswerCheck, TheFirstWrongOneGetsItsFormulaAndTheLikelySlip) {
     std::string_view mistake;
   };
   const Case cases[] = {
-      {Indicator::NetProduction, "10000", "hrubá výroba Qh místo čisté (zmetky Zchyb a Znab neodečtené)"},
+      {Indicator::NetProduction, "10000", "hrubá produkce Qh místo čisté (neshodné výrobky Zchyb a Znab neodečtené)"},
       {Indicator::ProductiveTime, "27000", "vynechaná ztrátová doba Torg"},
       {Indicator::OperativeTime, "21000", "ztrátová doba Tpu odečtená dvakrát"},
       {Indicator::ProductiveTime, "7", "hodiny místo sekund"},
@@ -82,7 +82,7 @@ TEST(AnswerCheck, EachWrongResultHasItsSlipAndConsequencesAreMarkedSo) {
   typed[Indicator::MaintenanceEffectiveness] = "0,6806";
   const AnswerCheck check = CheckAnswers(ExampleA(), typed, U',');
   EXPECT_EQ(check.marks[Indicator::NetProduction], Mark::Wrong);
-  EXPECT_EQ(check.slips[Indicator::NetProduction], "hrubá výroba Qh místo čisté (zmetky Zchyb a Znab neodečtené)");
+  EXPECT_EQ(check.slips[Indicator::NetProduction], "hrubá produkce Qh místo čisté (neshodné výrobky Zchyb a Znab neodečtené)");
   EXPECT_EQ(check.marks[Indicator::NetProductionValue], Mark::CarriedForward);
   EXPECT_EQ(check.slips[Indicator::OverallEffectiveness], "poměr v procentech místo desetinného čísla");
   EXPECT_EQ(check.slips[Indicator::MaintenanceEffectiveness],

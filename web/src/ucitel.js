@@ -427,7 +427,7 @@
         if (outcome.status !== 0 || !report) {
           $("graded-part").hidden = true;
           results = null;
-          status.textContent = `Nepodařilo se (tpm-calc skončil se stavem ${outcome.status}); důvod je v poznámkách.`;
+          status.textContent = "Nepodařilo se; důvod je v poznámkách níže.";
           return;
         }
         results = { sheet: outcome.stdout.length > 0 ? outcome.stdout : null, report };

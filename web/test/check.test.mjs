@@ -70,9 +70,9 @@ test("gross production for net: marked wrong, its formula with the shift's numbe
   assert.match(await page.textContent("#explanation-heading"), /^První chyba: Čistá produkce/);
   assert.match(await page.textContent("#formula-symbols"), /= Qh − \(Zchyb \+ Znab\)$/);
   assert.equal(await page.textContent("#formula-numbers"), "10000 − (150 + 50) = 9800");
-  assert.match(await page.textContent("#mistake"), /^Nejspíš: hrubá výroba Qh místo čisté/);
+  assert.match(await page.textContent("#mistake"), /^Nejspíš: hrubá produkce Qh místo čisté/);
   // The live region says it too, for a screen reader.
-  assert.match(await page.textContent("#status"), /^Správně 10 z 11\. První chyba: .*hrubá výroba Qh/);
+  assert.match(await page.textContent("#status"), /^Správně 10 z 11\. První chyba: .*hrubá produkce Qh/);
   // Each result field is described by its mark.
   assert.equal(await page.getAttribute("#res-NetProduction", "aria-describedby"), "mark-NetProduction");
   await page.context().close();
