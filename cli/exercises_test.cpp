@@ -191,8 +191,8 @@ TEST(Variant, ACodeMistypedOrFromANewerGeneratorIsRefused) {
 
 // Generated shifts edited in a spreadsheet: a record whose entries are no
 // longer its code's shift has "upraveno" in place of the code on the
-// worksheet and the key, no link to the check page, and a note; the others
-// keep their codes, blanks around an entry aside.
+// worksheet, the key and the Moodle bank, no link to the check page, and a
+// note; the others keep their codes, blanks around an entry aside.
 TEST_F(ClassOf30, AnEditedShiftKeepsNoCode) {
   const ProgramRun generated = TpmCalc("-s , --generate 3");
   ASSERT_EQ(generated.status, 0);
@@ -207,7 +207,8 @@ TEST_F(ClassOf30, AnEditedShiftKeepsNoCode) {
     for (const std::string& line : lines) edited << line << "\n";
   }
   for (const std::string& page : {std::string("--key ") + Path("k.html"),
-                                  "--site https://example.edu/tpm/ --worksheet " + Path("k.html")}) {
+                                  "--site https://example.edu/tpm/ --worksheet " + Path("k.html"),
+                                  std::string("--moodle ") + Path("k.html")}) {
     SCOPED_TRACE(page);
     const ProgramRun run = TpmCalc("-s , " + page + " " + Path("smeny.csv"));
     EXPECT_EQ(run.status, 0);
@@ -218,8 +219,9 @@ TEST_F(ClassOf30, AnEditedShiftKeepsNoCode) {
     std::stringstream html;
     html << std::ifstream(Path("k.html")).rdbuf();
     EXPECT_EQ(html.str().find(second[1]), std::string::npos);
-    EXPECT_NE(html.str().find("<span class=\"code\">upraveno</span>") + html.str().find("<td class=\"code\">upraveno</td>"),
-              2 * std::string::npos);
+    EXPECT_NE(html.str().find("<span class=\"code\">upraveno</span>") + html.str().find("<td class=\"code\">upraveno</td>") +
+                  html.str().find("Směna 2 (upraveno)"),
+              3 * std::string::npos);
     EXPECT_NE(html.str().find(Split(lines[1], ';')[1]), std::string::npos);
     EXPECT_NE(html.str().find(Split(lines[3], ';')[1]), std::string::npos);
   }

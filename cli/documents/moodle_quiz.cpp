@@ -182,9 +182,14 @@ class MoodleQuiz : public ShiftDocument {
   void Add(std::string& out, const Shift& shift, const ShiftOutcome& outcome, const CalculatorState& state,
            const ShiftColumns& /*columns*/) override {
     // The variant alone: a random question shows one student's question to another.
-    const std::string name = shift.code.empty() ? "Směna " + std::to_string(shift.number) : "Varianta " + shift.code;
+    // An edited shift's code would rebuild another shift: neither it nor its
+    // kind of machine is printed.
+    const bool edited = shift.entriesMatchCode == false;
+    const bool named = !shift.code.empty() && !edited;
+    const std::string name = named ? "Varianta " + shift.code
+                                   : "Směna " + std::to_string(shift.number) + (edited ? " (" + std::string(kEditedCode) + ")" : "");
     std::string html = "<p><b>" + QuestionText(name) + "</b></p>";
-    if (shift.kind != nullptr) html += "<p>Stroj: " + QuestionText(shift.kind->name) + "</p>";
+    if (shift.kind != nullptr && !edited) html += "<p>Zařízení: " + QuestionText(shift.kind->name) + "</p>";
     AppendInputs(html, shift);
     if (const auto* texts = std::get_if<IndicatorTexts>(&outcome)) {
       html += Instructions(language_);
@@ -196,7 +201,7 @@ class MoodleQuiz : public ShiftDocument {
            "<questiontext format=\"html\"><text>" + Cdata(html) + "</text></questiontext>\n"
            "<generalfeedback format=\"html\"><text></text></generalfeedback>\n"
            "<penalty>0.3333333</penalty>\n<hidden>0</hidden>\n";
-    if (!shift.code.empty()) out += "<idnumber>" + HtmlText(shift.code) + "</idnumber>\n";
+    if (named) out += "<idnumber>" + HtmlText(shift.code) + "</idnumber>\n";
     out += "</question>\n";
   }
 
