@@ -23,27 +23,21 @@ std::string Read(const std::filesystem::path& path) {
 
 class Grading : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("tpm-grading-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   // tpm-calc ARGUMENTS, run in the fixtures' folder; its standard error in `errors`.
   ProgramRun Run(const std::string& arguments, std::string& errors) const {
-    const std::filesystem::path err = dir_ / "stderr";
+    const std::filesystem::path err = folder_.Path("stderr");
     const ProgramRun run = tpm::test::Shell("cd '" + kMoodle.string() + "' && " + TPM_CALC_COMMAND + " " + arguments +
                                             " 2>'" + err.string() + "'");
     errors = Read(err);
     return run;
   }
 
-  std::filesystem::path dir_;
+  tpm::test::TemporaryFolder folder_;
 };
 
 TEST_F(Grading, WritesTheFilledWorksheetToStandardOutputAndTellsWhatToTick) {
   std::string errors;
-  const std::string report = (dir_ / "trida.html").string();
+  const std::string report = folder_.Path("trida.html");
   const ProgramRun run =
       Run("--grade worksheet-before-grading.csv --class studenti.csv --seed 7 --report '" + report + "'", errors);
   EXPECT_EQ(run.status, 0) << errors;
@@ -60,7 +54,7 @@ TEST_F(Grading, WritesTheFilledWorksheetToStandardOutputAndTellsWhatToTick) {
 
 TEST_F(Grading, AQuizsResponsesGiveTheReportOnly) {
   std::string errors;
-  const std::string report = (dir_ / "kviz.html").string();
+  const std::string report = folder_.Path("kviz.html");
   EXPECT_EQ(Run("--grade quiz-responses-qtext-right.csv --report '" + report + "'", errors).status, 0) << errors;
   EXPECT_NE(Read(report).find("Hodnoceno: 11 z 12 pokusů"), std::string::npos);
   EXPECT_EQ(Run("--grade quiz-responses-qtext-right.csv", errors).status, 2);
@@ -107,17 +101,17 @@ foreach ($after as $n => $record) {
 
 TEST_F(Grading, MoodlesOwnReaderTakesTheFilledWorksheetWhole) {
   if (tpm::test::Shell("command -v php >/dev/null").status != 0) GTEST_SKIP() << "no php (scripts/install-deps test installs it)";
-  const std::filesystem::path reader = dir_ / "reader.php";
+  const std::filesystem::path reader = folder_.Path("reader.php");
   std::ofstream(reader) << kMoodleReader;
   // The real worksheet, and one whose texts hold a backslash before a quote, as Moodle wrote them.
   std::string hostile = Read(kMoodle / "worksheet-before-grading.csv");
   const std::size_t at = hostile.find("0,6245   \"");
   hostile.replace(at, 10, "0,6245  C:\\TPM\\\" <b>&amp;</b>\"");
-  std::ofstream(dir_ / "hostile.csv", std::ios::binary) << hostile;
-  for (const std::string& sheet : {(kMoodle / "worksheet-before-grading.csv").string(), (dir_ / "hostile.csv").string()}) {
+  std::ofstream(folder_.Path("hostile.csv"), std::ios::binary) << hostile;
+  for (const std::string& sheet : {(kMoodle / "worksheet-before-grading.csv").string(), folder_.Path("hostile.csv")}) {
     SCOPED_TRACE(sheet);
     std::string errors;
-    const std::string filled = (dir_ / "filled.csv").string();
+    const std::string filled = folder_.Path("filled.csv");
     const ProgramRun run = Run("--grade '" + sheet + "' --class studenti.csv --seed 7 > '" + filled + "'", errors);
     ASSERT_EQ(run.status, 0) << errors;
     const ProgramRun php = tpm::test::Shell("php '" + reader.string() + "' '" + sheet + "' '" + filled + "'");

@@ -108,13 +108,8 @@ std::string SlipText(const LikelyMistake& slip, Indicator indicator) {
 
 class MoodleBank : public ::testing::TestWithParam<std::pair<int, int>> {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tpm-bank-XXXXXX";
-    directory_ = mkdtemp(pattern);
-  }
-  void TearDown() override { EXPECT_EQ(std::system(("rm -rf " + directory_).c_str()), 0); }
-  std::string Path(const std::string& name) const { return directory_ + "/" + name; }
-  std::string directory_;
+  std::string Path(const std::string& name) const { return folder_.Path(name); }
+  tpm::test::TemporaryFolder folder_;
 };
 
 TEST_P(MoodleBank, GradesAsTheCheckMarksAndShowsNoName) {

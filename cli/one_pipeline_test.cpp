@@ -64,16 +64,12 @@ std::vector<std::size_t> FieldCounts(const std::string& text, char delimiter) {
 class OnePipeline : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tpm-pipeline-XXXXXX";
-    dir_ = mkdtemp(pattern);
     // Class lists (by ";" and by ","), and a file of shifts, in the test's folder.
     std::ofstream(Path("t.csv")) << "Jméno a příjmení;Osobní číslo\nAlice Nová;1\nBob Starý;2\nCyril Malý;3\n";
     std::ofstream(Path("tc.csv")) << "Jméno a příjmení,Osobní číslo\nAlice Nová,1\nBob Starý,2\nCyril Malý,3\n";
     std::ofstream(Path("s.csv")) << "28800;1800;1800;1200;900;600;300;0,5;10000;150;50;12,5\n";
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string Path(const std::string& name) const { return folder_.Path(name); }
 
   // Runs a shell line in the test's folder, each word "tpm-calc" standing
   // for the program built, standard error joined to the output.
@@ -83,10 +79,10 @@ class OnePipeline : public ::testing::Test {
     for (std::size_t at = command.find(kWord); at != std::string::npos; at = command.find(kWord, at + kTpmCalc.size())) {
       command.replace(at, kWord.size() - 1, kTpmCalc);
     }
-    return tpm::test::Shell("cd '" + dir_ + "' && { " + command + " ; } 2>&1");
+    return tpm::test::Shell("cd '" + folder_.Name() + "' && { " + command + " ; } 2>&1");
   }
 
-  std::string dir_;
+  tpm::test::TemporaryFolder folder_;
 };
 
 // Faults of the old CSV detour, for shifts read from a file and made ones.
@@ -218,7 +214,7 @@ TEST_F(OnePipeline, AClassIsBoundedInSizeAndMemory) {
     list << "Jméno a příjmení;Osobní číslo\n";
     for (int i = 1; i <= kLargest; ++i) list << "Studentka Číslo " << i << ";" << 100000 + i << "\n";
   }
-  const std::string run = "cd '" + dir_ + "' && " + kTpmCalc + " -s , --class large.csv --key k.html --csv c.csv";
+  const std::string run = "cd '" + folder_.Name() + "' && " + kTpmCalc + " -s , --class large.csv --key k.html --csv c.csv";
   const long peak = PeakMebibytes(run);
   if (!kSanitized) {
     EXPECT_LT(peak, 64);
