@@ -209,62 +209,11 @@
   }
 
   // A ZIP archive of `files` ({ name, bytes }), stored uncompressed: the
-  // documents are downloaded at one click, whatever the browser allows.
-  const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
-    let c = n;
-    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
-    return c >>> 0;
-  });
-  function crc32(bytes) {
-    let crc = 0xFFFFFFFF;
-    for (const byte of bytes) crc = CRC_TABLE[(crc ^ byte) & 0xFF] ^ (crc >>> 8);
-    return (crc ^ 0xFFFFFFFF) >>> 0;
-  }
+  // documents are downloaded at one click, whatever the browser allows. The
+  // writer comes with tpm-calc.js, loaded before any document is made.
   function zip(files) {
-    const now = new Date();
-    const time = (now.getHours() << 11) | (now.getMinutes() << 5) | (now.getSeconds() >> 1);
-    const date = ((now.getFullYear() - 1980) << 9) | ((now.getMonth() + 1) << 5) | now.getDate();
-    const parts = [];
-    const central = [];
-    let offset = 0;
-    const header = (size, fill) => {
-      const bytes = new Uint8Array(size);
-      fill(new DataView(bytes.buffer));
-      return bytes;
-    };
-    for (const { name, bytes } of files) {
-      const encoded = new TextEncoder().encode(name);
-      const crc = crc32(bytes);
-      // Version 2.0, UTF-8 names (bit 11), stored, the time, the CRC and both sizes.
-      const common = (view, at) => {
-        view.setUint16(at, 20, true);
-        view.setUint16(at + 2, 0x0800, true);
-        view.setUint16(at + 4, 0, true);
-        view.setUint16(at + 6, time, true);
-        view.setUint16(at + 8, date, true);
-        view.setUint32(at + 10, crc, true);
-        view.setUint32(at + 14, bytes.length, true);
-        view.setUint32(at + 18, bytes.length, true);
-        view.setUint16(at + 22, encoded.length, true);
-      };
-      parts.push(header(30, (view) => { view.setUint32(0, 0x04034B50, true); common(view, 4); }), encoded, bytes);
-      central.push(header(46, (view) => {
-        view.setUint32(0, 0x02014B50, true);
-        view.setUint16(4, 20, true);
-        common(view, 6);
-        view.setUint32(42, offset, true);
-      }), encoded);
-      offset += 30 + encoded.length + bytes.length;
-    }
-    const centralSize = central.reduce((sum, part) => sum + part.length, 0);
-    const end = header(22, (view) => {
-      view.setUint32(0, 0x06054B50, true);
-      view.setUint16(8, files.length, true);
-      view.setUint16(10, files.length, true);
-      view.setUint32(12, centralSize, true);
-      view.setUint32(16, offset, true);
-    });
-    return new Blob([...parts, ...central, end], { type: "application/zip" });
+    const entries = Object.fromEntries(files.map(({ name, bytes }) => [name, [bytes, { level: 0 }]]));
+    return new Blob([TpmZip.zipSync(entries)], { type: "application/zip" });
   }
 
   function download(name, blob) {
@@ -448,22 +397,12 @@
       }
     }
 
-    function download(bytes, name, type) {
-      const link = Object.assign(document.createElement("a"), {
-        href: URL.createObjectURL(new Blob([bytes], { type })), download: name,
-      });
-      document.body.append(link);
-      link.click();
-      link.remove();
-      setTimeout(() => URL.revokeObjectURL(link.href), 1000);
-    }
-
     $("grading").addEventListener("submit", grade);
     // The filled worksheet keeps the name Moodle gave it, marked as graded.
     $("download-sheet").addEventListener("click", () => results?.sheet
-      && download(results.sheet, picked.sheet.name.replace(/(\.csv)?$/i, "-hodnoceno.csv"), "text/csv;charset=utf-8"));
+      && download(picked.sheet.name.replace(/(\.csv)?$/i, "-hodnoceno.csv"), new Blob([results.sheet], { type: "text/csv;charset=utf-8" })));
     $("download-class-report").addEventListener("click", () => results
-      && download(results.report, REPORT, "text/html;charset=utf-8"));
+      && download(REPORT, new Blob([results.report], { type: "text/html;charset=utf-8" })));
     $("print-class-report").addEventListener("click", () => $("class-report-preview").contentWindow.print());
     return $("grading");
   })();

@@ -172,10 +172,20 @@ function qrLibrary() {
   return `const TpmQrCodegen = (function () {\n${library.replace(exported, "return qrcodegen;")}\n})();\n`;
 }
 
-// tpm-calc.js: tpm-calc's loader, the QR code generator and tpm-calc's API,
-// loaded by the teacher's page alone.
+// The ZIP writer (npm fflate, its UMD build) as the value TpmZip of a
+// classic script: its wrapper is given no module system and a `self` of its
+// own to put itself on.
+function zipLibrary() {
+  const file = source("web/node_modules/fflate/umd/index.js");
+  const library = fs.readFileSync(file, "utf8");
+  if (!library.includes(".fflate=f()")) throw new Error(`${file}: not the ZIP library expected`);
+  return `const TpmZip = (function () {\nconst module = undefined, define = undefined, self = {};\n${library}\nreturn self.fflate;\n})();\n`;
+}
+
+// tpm-calc.js: tpm-calc's loader, the QR code generator, the ZIP writer and
+// tpm-calc's API, loaded by the teacher's page alone.
 function writeCalcScript(calcJs, outDir) {
-  writeModuleScript(calcJs, "tpm-calc-api.js", path.join(outDir, "tpm-calc.js"), qrLibrary());
+  writeModuleScript(calcJs, "tpm-calc-api.js", path.join(outDir, "tpm-calc.js"), qrLibrary() + zipLibrary());
 }
 
 // The files of the teacher's page, which the service worker stores only once
