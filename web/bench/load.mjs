@@ -2,14 +2,16 @@
 // load.mjs SITE_DIR: the web site's budget figures.
 //   size         every file as the server sends it (gzip for text, pictures
 //                and fonts as they are), added up;
-//   load         from navigation to a usable calculator page (painted in its
-//                fonts, its controls bound: a press of "Spočítat" is answered
-//                as soon as the core is there) and to the core ready, in
-//                headless Chromium with an empty cache, beside two pages
-//                loaded in turn with it (their load events): a plain static
-//                page as large as what the calculator page transfers, and a
-//                reference page of 3 KB, a form of twelve fields bound by a
-//                plain script; the two ratios to them;
+//   load         from navigation to a usable calculator page (its controls
+//                bound and shown, so that its first frame takes typing and a
+//                press of "Spočítat" is answered as soon as the core is
+//                there) and to the core ready, in headless Chromium with an
+//                empty cache, beside two pages loaded in turn with it (their
+//                load events): a plain static page as large as what the
+//                calculator page transfers, and a reference page of 3 KB, a
+//                form of twelve fields bound by a plain script; the two
+//                ratios to them; and the first contentful paint of each, the
+//                frame in which a student first sees it;
 //   computation  one tpm.compute of a worked example, averaged over a batch;
 //   teacher      the teacher's page and its tpm-calc module as sent, and the
 //                time from choosing a file of 1,000 shifts to its key shown
@@ -164,15 +166,21 @@ function referenceFormSite() {
   return folder;
 }
 
-// Milliseconds from navigation to the load event's end.
+// Milliseconds from navigation to the load event's end, and to the first
+// contentful paint (each page's own; the measures run in the page).
 async function loadEvent() {
   await new Promise((resolve) => (document.readyState === "complete" ? resolve() : addEventListener("load", resolve)));
-  await new Promise((resolve) => setTimeout(resolve, 0));
-  return performance.getEntriesByType("navigation")[0].loadEventEnd;
+  const painted = await new Promise((resolve) => new PerformanceObserver((list, observer) => {
+    const entry = list.getEntriesByName("first-contentful-paint")[0];
+    if (!entry) return;
+    observer.disconnect();
+    resolve(entry.startTime);
+  }).observe({ type: "paint", buffered: true }));
+  return [performance.getEntriesByType("navigation")[0].loadEventEnd, painted];
 }
 
-// Milliseconds from navigation to the calculator page usable ("tpm-usable")
-// and to the core ready ("tpm-interactive").
+// Milliseconds from navigation to the calculator page usable ("tpm-usable"),
+// to the core ready ("tpm-interactive") and to its first contentful paint.
 async function calculatorTimes() {
   await new Promise((resolve) => (document.readyState === "complete" ? resolve() : addEventListener("load", resolve)));
   await window.tpmReady;
@@ -186,7 +194,13 @@ async function calculatorTimes() {
       resolve(find().startTime);
     }).observe({ entryTypes: ["mark"] });
   });
-  return [await mark("tpm-usable"), await mark("tpm-interactive")];
+  const painted = await new Promise((resolve) => new PerformanceObserver((list, observer) => {
+    const entry = list.getEntriesByName("first-contentful-paint")[0];
+    if (!entry) return;
+    observer.disconnect();
+    resolve(entry.startTime);
+  }).observe({ type: "paint", buffered: true }));
+  return [await mark("tpm-usable"), await mark("tpm-interactive"), painted];
 }
 
 async function main(site) {
@@ -206,21 +220,18 @@ async function main(site) {
     referenceServer = await serve(reference);
     // The three pages load in turn, so that all meet the same load of the
     // machine.
-    const usableTimes = [];
-    const interactiveTimes = [];
-    const plainTimes = [];
-    const formTimes = [];
+    const calculatorRuns = [];
+    const plainRuns = [];
+    const formRuns = [];
     for (let run = 0; run < RUNS; ++run) {
-      const [usableAt, interactiveAt] = await timeLoad(browser, `${server.url}?separator=,`, calculatorTimes);
-      usableTimes.push(usableAt);
-      interactiveTimes.push(interactiveAt);
-      plainTimes.push(await timeLoad(browser, referenceServer.url, loadEvent));
-      formTimes.push(await timeLoad(browser, formServer.url, loadEvent));
+      calculatorRuns.push(await timeLoad(browser, `${server.url}?separator=,`, calculatorTimes));
+      plainRuns.push(await timeLoad(browser, referenceServer.url, loadEvent));
+      formRuns.push(await timeLoad(browser, formServer.url, loadEvent));
     }
-    const usable = median(usableTimes);
-    const interactive = median(interactiveTimes);
-    const plain = median(plainTimes);
-    const formLoad = median(formTimes);
+    const column = (runs, index) => median(runs.map((times) => times[index]));
+    const [usable, interactive, painted] = [0, 1, 2].map((index) => column(calculatorRuns, index));
+    const [plain, plainPainted] = [0, 1].map((index) => column(plainRuns, index));
+    const [formLoad, formPainted] = [0, 1].map((index) => column(formRuns, index));
 
     const context = await browser.newContext();
     const page = await context.newPage();
@@ -244,6 +255,9 @@ async function main(site) {
       + `${formLoad.toFixed(0)} ms (median of ${RUNS})`);
     console.log(`usable calculator page to the reference page: ${(usable / formLoad).toFixed(2)} (target at most 1); `
       + `to the plain page of its size: ${(usable / plain).toFixed(2)} (target at most 1.5)`);
+    console.log(`first contentful paint: calculator page ${painted.toFixed(0)} ms, reference page ${formPainted.toFixed(0)} ms, `
+      + `plain page ${plainPainted.toFixed(0)} ms (medians of ${RUNS}); calculator page to the reference page: `
+      + `${(painted / formPainted).toFixed(2)}, to the plain page: ${(painted / plainPainted).toFixed(2)}`);
     console.log(`tpm.compute, worked example A: ${perCall.toFixed(2)} µs per call`);
 
     const shifts = await thousandShifts(browser, server.url);

@@ -329,20 +329,19 @@
   });
 
   // A browser tab cannot close itself: "Konec" says the page may be closed.
+  // The note is there, empty, from the start: a screen reader announces a
+  // live region's new text, not one that comes with its text.
+  const exitNote = document.createElement("p");
+  exitNote.id = "exit-note";
+  exitNote.className = "text";
+  exitNote.setAttribute("aria-live", "polite");
+  titlePanel.querySelector(".column:last-child").append(exitNote);
   function exit() {
-    let note = document.getElementById("exit-note");
-    if (!note) {
-      note = document.createElement("p");
-      note.id = "exit-note";
-      note.className = "text";
-      note.setAttribute("aria-live", "polite");
-      titlePanel.querySelector(".column:last-child").append(note);
-    }
-    note.textContent = "Program je ukončen, stránku můžete zavřít.";
+    exitNote.textContent = "Program je ukončen, stránku můžete zavřít.";
   }
 
   command("open").addEventListener("click", () => {
-    document.getElementById("exit-note")?.remove();
+    exitNote.textContent = "";
     show(calculatorPanel);
   });
   command("exit").addEventListener("click", exit);
@@ -354,11 +353,14 @@
   computeButton.addEventListener("click", compute);
 
   // Every face loads at once, so the calculator panel's bold heading does
-  // not wait for its face when the panel first shows.
-  const FACES = ['15px "TPM Sans"', 'bold 19px "TPM Sans"', '11px "TPM Sans Small"'];
-  const facesLoaded = document.fonts
-    ? Promise.all(FACES.map((face) => document.fonts.load(face))).catch(() => {})
-    : Promise.resolve();
+  // not wait for its face when the panel first shows. Nothing waits for the
+  // faces: until they are in, the texts show in a stand-in face (the
+  // controls stand where the layout puts them either way).
+  if (document.fonts) {
+    for (const face of ['15px "TPM Sans"', 'bold 19px "TPM Sans"', '11px "TPM Sans Small"']) {
+      document.fonts.load(face).catch(() => {});
+    }
+  }
 
   // Texts already in the fields when the core comes, restored by the browser
   // on a reload or typed while it loaded, change them as typing does.
@@ -367,22 +369,22 @@
     adoptSeparator();
     for (const field of entryFields) if (field.value !== "") inputChanged(field.dataset.input);
   }, () => {});
-  // The title panel's first control takes the focus once the fonts are
-  // there: focusing it lays the page out, which before would be done twice,
-  // and first in a stand-in font looked up for the purpose.
+  // The title panel is there from the first frame; its first control takes
+  // the focus in that frame: focusing lays the page out, which the frame
+  // does anyway, so the page is laid out once and not here, before the rest
+  // of it has loaded.
   titlePanel.hidden = false;
-  facesLoaded.then(() => {
-    document.body.classList.remove("faces-pending");
+  requestAnimationFrame(() => {
     if (calculatorPanel.hidden && !titlePanel.contains(document.activeElement)) show(titlePanel);
-    performance.mark("tpm-usable");
   });
 
-  // "tpm-usable" (above): every control is bound and the fonts are there, so
-  // the next frame draws the page as designed and a press of "Spočítat" is
-  // answered once the core is there; "tpm-interactive": the core is there
+  // "tpm-usable": every control is bound and the title panel shown, so the
+  // first frame draws a page that takes typing and a press of "Spočítat"
+  // (answered once the core is there); "tpm-interactive": the core is there
   // too (make bench-web).
+  performance.mark("tpm-usable");
   const loading = document.getElementById("page-loading");
-  Promise.all([coreReady(), facesLoaded]).then(
+  coreReady().then(
     () => {
       loading.hidden = true;
       performance.mark("tpm-interactive");

@@ -6,6 +6,7 @@
 //     caption, in display order; browse mode reads each result beside its
 //     caption, and where-am-I there gives both; a clicked result is heard;
 //   the message box is heard on opening: a dialog, its caption, its text;
+//   title panel: the note "Konec" writes is heard;
 //   check page: "Zkontrolovat" announces the summary; browse mode reads it,
 //     and each result with its caption and its mark.
 
@@ -116,6 +117,14 @@ test("calculator page: the refusal and the error box heard on opening, as a dial
     await desktop.orca.says(() => desktop.key("Return"), null, { seconds: 5 });
     await page.waitForFunction(() => !document.getElementById("message-box").open);
   }
+  await page.context().close();
+});
+
+test("title panel: what Konec says is heard", async () => {
+  const page = await openPage("?separator=,");
+  const note = "Program je ukončen, stránku můžete zavřít.";
+  const { said, heard } = await pressOn(page, COMMAND.exit, "space", (text) => text.includes(note));
+  assert.ok(said, `heard: ${JSON.stringify(heard)}`);
   await page.context().close();
 });
 

@@ -8,7 +8,7 @@ import { pathToFileURL } from "node:url";
 
 import { elementId, fontFamily } from "../tools/panel-html.mjs";
 import {
-  COMMAND, ENTRY_FIELDS, INDICATORS, INPUTS, PANEL, PHONE, RESULT_LABELS, SITE, computeThroughThePage, focusedIs,
+  COMMAND, ENTRY_FIELDS, INDICATORS, INPUTS, PANEL, PHONE, RESULT_LABELS, SITE, WIDE, computeThroughThePage, focusedIs,
   layout, resultTexts, startSite, untilServiceWorkerControls,
 } from "./fixture.mjs";
 import { workedExamples } from "../tools/test-data.mjs";
@@ -267,6 +267,39 @@ test("works opened from disk", async () => {
   await page.evaluate(() => window.tpmReady);
   await computeThroughThePage(page, EXAMPLES.get("A").texts);
   assert.deepEqual(await resultTexts(page), EXAMPLES.get("A").expected);
+  await context.close();
+});
+
+// A slow network: the faces come seconds after the rest of the page.
+test("before its faces arrive the page shows its texts and takes typing", async () => {
+  const context = await site.newContext({ viewport: WIDE, locale: "cs-CZ" });
+  let releaseFaces;
+  const facesHeld = new Promise((resolve) => { releaseFaces = resolve; });
+  await context.route(/\.woff2$/, async (route) => {
+    await facesHeld;
+    await route.fallback();
+  });
+  const page = await context.newPage();
+  await page.goto(`${site.server.url}?separator=,`, { waitUntil: "domcontentloaded" });
+  await page.evaluate(() => window.tpmReady);
+  assert.equal(await page.evaluate(() => document.fonts.check('15px "TPM Sans"', "TPM")), false);
+  assert.ok(await focusedIs(page, COMMAND.exit));
+  // The heading's letters are drawn (in a stand-in face), not held back.
+  // Chromium's own capture: Playwright's would wait for the faces.
+  const heading = page.locator("#Form1-Label1");
+  const browserSide = await context.newCDPSession(page);
+  const capture = async () => (await browserSide.send("Page.captureScreenshot",
+    { clip: { ...(await heading.boundingBox()), scale: 1 } })).data;
+  const drawn = await capture();
+  await heading.evaluate((element) => { element.style.color = "transparent"; });
+  const blank = await capture();
+  await heading.evaluate((element) => { element.style.color = ""; });
+  assert.notEqual(drawn, blank);
+  await computeThroughThePage(page, EXAMPLES.get("A").texts);
+  assert.deepEqual(await resultTexts(page), EXAMPLES.get("A").expected);
+  releaseFaces();
+  await page.evaluate(() => document.fonts.ready);
+  assert.ok(await page.evaluate(() => document.fonts.check('bold 19px "TPM Sans"', "Výpočet")));
   await context.close();
 });
 
