@@ -24,6 +24,7 @@ const TEACHER_SHOTS = [
   { file: "teacher-desktop.png", viewport: { width: 1000, height: 700 }, fullPage: true },
   { file: "teacher-phone.png", viewport: { width: 390, height: 844 }, fullPage: false },
 ];
+const SITE_SHOWN = "https://vyuka.example.org/tpm/kontrola.html";
 const SHIFTS = path.resolve(path.dirname(fileURLToPath(import.meta.url)),
   "../../cli/fixtures/teacher/jednotky_strednik_cp1250.csv");
 
@@ -31,6 +32,9 @@ async function teacherShot(browser, url, { file, viewport, fullPage }) {
   const context = await loopbackContext(browser, { viewport, locale: "cs-CZ", serviceWorkers: "block" });
   const page = await context.newPage();
   await page.goto(`${url}ucitel.html`);
+  // The page fills in the address it is served from; a school's stands in
+  // for the test server's.
+  await page.fill("#site", SITE_SHOWN);
   await page.setInputFiles("#file", SHIFTS);
   await page.waitForFunction(() => document.getElementById("file-chosen").textContent.startsWith("Vybráno"));
   await page.click("#make");
