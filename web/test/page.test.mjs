@@ -270,20 +270,25 @@ test("works opened from disk", async () => {
   await context.close();
 });
 
-// A slow network: the faces come seconds after the rest of the page.
-test("before its faces arrive the page shows its texts and takes typing", async () => {
+// A slow network: the faces and the core come seconds after the rest of the
+// page.
+test("before its faces and core arrive the page shows its texts and takes typing", async () => {
   const context = await site.newContext({ viewport: WIDE, locale: "cs-CZ" });
-  let releaseFaces;
-  const facesHeld = new Promise((resolve) => { releaseFaces = resolve; });
-  await context.route(/\.woff2$/, async (route) => {
-    await facesHeld;
-    await route.fallback();
-  });
+  const held = async (pattern) => {
+    let release;
+    const holding = new Promise((resolve) => { release = resolve; });
+    await context.route(pattern, async (route) => {
+      await holding;
+      await route.fallback();
+    });
+    return release;
+  };
+  const releaseFaces = await held(/\.woff2$/);
+  const releaseCore = await held(/\/tpm\.js$/);
   const page = await context.newPage();
   await page.goto(`${site.server.url}?separator=,`, { waitUntil: "domcontentloaded" });
-  await page.evaluate(() => window.tpmReady);
   assert.equal(await page.evaluate(() => document.fonts.check('15px "TPM Sans"', "TPM")), false);
-  assert.ok(await focusedIs(page, COMMAND.exit));
+  await page.waitForFunction(() => document.activeElement?.dataset.command === "exit");
   // The heading's letters are drawn (in a stand-in face), not held back.
   // Chromium's own capture: Playwright's would wait for the faces.
   const heading = page.locator("#Form1-Label1");
@@ -295,8 +300,18 @@ test("before its faces arrive the page shows its texts and takes typing", async 
   const blank = await capture();
   await heading.evaluate((element) => { element.style.color = ""; });
   assert.notEqual(drawn, blank);
-  await computeThroughThePage(page, EXAMPLES.get("A").texts);
-  assert.deepEqual(await resultTexts(page), EXAMPLES.get("A").expected);
+
+  // Typed before the core is there, the values are taken; "Spočítat" shows
+  // once the core has come and answers at its first press.
+  const { texts, expected } = EXAMPLES.get("A");
+  await page.click(COMMAND.open);
+  for (const [index, text] of texts.entries()) await page.fill(ENTRY_FIELDS[index], text);
+  assert.equal(await page.isVisible(COMMAND.compute), false);
+  releaseCore();
+  await page.waitForSelector(COMMAND.compute, { state: "visible" });
+  await page.click(COMMAND.compute);
+  assert.deepEqual(await resultTexts(page), expected);
+
   releaseFaces();
   await page.evaluate(() => document.fonts.ready);
   assert.ok(await page.evaluate(() => document.fonts.check('bold 19px "TPM Sans"', "Výpočet")));
