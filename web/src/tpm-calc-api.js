@@ -32,8 +32,10 @@
   // The status a shell shows for a program that aborted.
   const STOPPED = 134;
 
-  // The WebAssembly module, put here as base64 when the site is built.
-  const CALC_WASM = "/*WASM*/";
+  // The WebAssembly module, compressed (zlib's format) and put here as
+  // base64 when the site is built; inflated by the ZIP library (npm fflate,
+  // put before this script).
+  const CALC_WASM_DEFLATED = "/*WASM_DEFLATED*/";
   /*FROM base64-bytes.js*/
 
   // The worksheet's QR codes, drawn by the QR code generator whose C++
@@ -47,7 +49,7 @@
   }
 
   // Compiled once, as soon as this script runs, and instantiated for every run.
-  const compiled = WebAssembly.compile(base64Bytes(CALC_WASM));
+  const compiled = Promise.resolve().then(() => WebAssembly.compile(TpmZip.unzlibSync(base64Bytes(CALC_WASM_DEFLATED))));
   compiled.catch(() => {});  // told by the run that awaits it
 
   // Bytes written one at a time by the module's standard streams.

@@ -13,6 +13,7 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import zlib from "node:zlib";
 
 import { readLayout, readResources } from "./designer-layout.mjs";
 import { panelCss, panelHtml } from "./panel-html.mjs";
@@ -152,14 +153,18 @@ function writeCheckPage(outDir) {
 
 // Writes outFile: emscripten's loader loaderJs, then `before` (other
 // scripts the API needs), then the script api of web/src with the
-// WebAssembly module that lies beside the loader put in as base64.
+// WebAssembly module that lies beside the loader put in as base64, at
+// "/*WASM*/"; or at "/*WASM_DEFLATED*/", compressed first (zlib's format),
+// which the server's compression of base64 text does far less well.
 function writeModuleScript(loaderJs, api, outFile, before = "") {
   const loader = fs.readFileSync(loaderJs, "utf8");
   const wasm = fs.readFileSync(loaderJs.replace(/\.js$/, ".wasm"));
   const script = siteSource(api);
-  if (!script.includes('"/*WASM*/"')) throw new Error(`${api}: no place for the WebAssembly module`);
+  const places = { '"/*WASM*/"': wasm, '"/*WASM_DEFLATED*/"': zlib.deflateSync(wasm, { level: 9 }) };
+  const place = Object.keys(places).find((mark) => script.includes(mark));
+  if (!place) throw new Error(`${api}: no place for the WebAssembly module`);
   fs.writeFileSync(outFile,
-    `${loader}\n${before}${script.replace('"/*WASM*/"', () => JSON.stringify(wasm.toString("base64")))}`);
+    `${loader}\n${before}${script.replace(place, () => JSON.stringify(places[place].toString("base64")))}`);
 }
 
 // The QR code generator's JavaScript edition (npm nayuki-qr-code-generator,
@@ -172,8 +177,8 @@ function qrLibrary() {
   return `const TpmQrCodegen = (function () {\n${library.replace(exported, "return qrcodegen;")}\n})();\n`;
 }
 
-// The ZIP writer (npm fflate, its UMD build) as the value TpmZip of a
-// classic script: its wrapper is given no module system and a `self` of its
+// The ZIP writer, which also inflates tpm-calc's module (npm fflate, its UMD
+// build), as the value TpmZip of a classic script: its wrapper is given no module system and a `self` of its
 // own to put itself on.
 function zipLibrary() {
   const file = source("web/node_modules/fflate/umd/index.js");
@@ -182,7 +187,7 @@ function zipLibrary() {
   return `const TpmZip = (function () {\nconst module = undefined, define = undefined, self = {};\n${library}\nreturn self.fflate;\n})();\n`;
 }
 
-// tpm-calc.js: tpm-calc's loader, the QR code generator, the ZIP writer and
+// tpm-calc.js: tpm-calc's loader, the QR code generator, the ZIP library and
 // tpm-calc's API, loaded by the teacher's page alone.
 function writeCalcScript(calcJs, outDir) {
   writeModuleScript(calcJs, "tpm-calc-api.js", path.join(outDir, "tpm-calc.js"), qrLibrary() + zipLibrary());
