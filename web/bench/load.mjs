@@ -131,13 +131,13 @@ async function pageTransfer(browser, url) {
   return bytes;
 }
 
-async function timeLoad(browser, url, measure) {
+async function timeLoad(browser, url, marks = []) {
   // No request filter here: it would sit in every request's way. The pages
   // ask for nothing but their own files.
   const context = await browser.newContext({ serviceWorkers: "block" });
   const page = await context.newPage();
   await page.goto(url);
-  const time = await page.evaluate(measure);
+  const time = await page.evaluate(pageTimes, marks);
   await context.close();
   return time;
 }
@@ -166,42 +166,29 @@ function referenceFormSite() {
   return folder;
 }
 
-// Milliseconds from navigation to the load event's end, and to the first
-// contentful paint (each page's own; the measures run in the page).
-async function loadEvent() {
+// Milliseconds from navigation, measured in the page: to the load event's
+// end, to the first contentful paint, and to each performance mark of
+// `marks` (waited for).
+async function pageTimes(marks) {
   await new Promise((resolve) => (document.readyState === "complete" ? resolve() : addEventListener("load", resolve)));
-  const painted = await new Promise((resolve) => new PerformanceObserver((list, observer) => {
-    const entry = list.getEntriesByName("first-contentful-paint")[0];
-    if (!entry) return;
-    observer.disconnect();
-    resolve(entry.startTime);
-  }).observe({ type: "paint", buffered: true }));
-  return [performance.getEntriesByType("navigation")[0].loadEventEnd, painted];
-}
-
-// Milliseconds from navigation to the calculator page usable ("tpm-usable"),
-// to the core ready ("tpm-interactive") and to its first contentful paint.
-async function calculatorTimes() {
-  await new Promise((resolve) => (document.readyState === "complete" ? resolve() : addEventListener("load", resolve)));
-  await window.tpmReady;
-  await document.fonts.ready;
-  const mark = (name) => new Promise((resolve) => {
-    const find = () => performance.getEntriesByName(name)[0];
+  const entry = (type, name) => new Promise((resolve) => {
+    const find = () => performance.getEntriesByName(name, type)[0];
     if (find()) resolve(find().startTime);
     else new PerformanceObserver((list, observer) => {
       if (!find()) return;
       observer.disconnect();
       resolve(find().startTime);
-    }).observe({ entryTypes: ["mark"] });
+    }).observe({ type, buffered: true });
   });
-  const painted = await new Promise((resolve) => new PerformanceObserver((list, observer) => {
-    const entry = list.getEntriesByName("first-contentful-paint")[0];
-    if (!entry) return;
-    observer.disconnect();
-    resolve(entry.startTime);
-  }).observe({ type: "paint", buffered: true }));
-  return [await mark("tpm-usable"), await mark("tpm-interactive"), painted];
+  const painted = await entry("paint", "first-contentful-paint");
+  const marked = [];
+  for (const name of marks) marked.push(await entry("mark", name));
+  return [performance.getEntriesByType("navigation")[0].loadEventEnd, painted, ...marked];
 }
+
+// The calculator page's marks: usable ("tpm-usable") and its core ready
+// ("tpm-interactive").
+const CALCULATOR_MARKS = ["tpm-usable", "tpm-interactive"];
 
 async function main(site) {
   const example = workedExamples(await describeSite(site)).get("A").texts;
@@ -224,12 +211,12 @@ async function main(site) {
     const plainRuns = [];
     const formRuns = [];
     for (let run = 0; run < RUNS; ++run) {
-      calculatorRuns.push(await timeLoad(browser, `${server.url}?separator=,`, calculatorTimes));
-      plainRuns.push(await timeLoad(browser, referenceServer.url, loadEvent));
-      formRuns.push(await timeLoad(browser, formServer.url, loadEvent));
+      calculatorRuns.push(await timeLoad(browser, `${server.url}?separator=,`, CALCULATOR_MARKS));
+      plainRuns.push(await timeLoad(browser, referenceServer.url));
+      formRuns.push(await timeLoad(browser, formServer.url));
     }
     const column = (runs, index) => median(runs.map((times) => times[index]));
-    const [usable, interactive, painted] = [0, 1, 2].map((index) => column(calculatorRuns, index));
+    const [painted, usable, interactive] = [1, 2, 3].map((index) => column(calculatorRuns, index));
     const [plain, plainPainted] = [0, 1].map((index) => column(plainRuns, index));
     const [formLoad, formPainted] = [0, 1].map((index) => column(formRuns, index));
 
