@@ -160,11 +160,11 @@ function writeModuleScript(loaderJs, api, outFile, before = "") {
   const loader = fs.readFileSync(loaderJs, "utf8");
   const wasm = fs.readFileSync(loaderJs.replace(/\.js$/, ".wasm"));
   const script = siteSource(api);
-  const places = { '"/*WASM*/"': wasm, '"/*WASM_DEFLATED*/"': zlib.deflateSync(wasm, { level: 9 }) };
-  const place = Object.keys(places).find((mark) => script.includes(mark));
+  const encodings = { '"/*WASM*/"': (bytes) => bytes, '"/*WASM_DEFLATED*/"': (bytes) => zlib.deflateSync(bytes, { level: 9 }) };
+  const place = Object.keys(encodings).find((mark) => script.includes(mark));
   if (!place) throw new Error(`${api}: no place for the WebAssembly module`);
-  fs.writeFileSync(outFile,
-    `${loader}\n${before}${script.replace(place, () => JSON.stringify(places[place].toString("base64")))}`);
+  const carried = encodings[place](wasm).toString("base64");
+  fs.writeFileSync(outFile, `${loader}\n${before}${script.replace(place, () => JSON.stringify(carried))}`);
 }
 
 // The QR code generator's JavaScript edition (npm nayuki-qr-code-generator,
@@ -178,8 +178,8 @@ function qrLibrary() {
 }
 
 // The ZIP writer, which also inflates tpm-calc's module (npm fflate, its UMD
-// build), as the value TpmZip of a classic script: its wrapper is given no module system and a `self` of its
-// own to put itself on.
+// build), as the value TpmZip of a classic script: its wrapper is given no
+// module system and a `self` of its own to put itself on.
 function zipLibrary() {
   const file = source("web/node_modules/fflate/umd/index.js");
   const library = fs.readFileSync(file, "utf8");
